@@ -1,0 +1,30 @@
+// The desktop program: the device on screen, in real time, with real sound.
+#include "app/program.h"
+#include "app/realtime_driver.h"
+#include "app/system_wall_clock.h"
+#include "sound/sdl_sound_library.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kb::Program::kTitle));
+    QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
+
+    kb::SdlSoundLibrary sound;
+    kb::SystemWallClock wallClock;
+    kb::Program program(sound, wallClock, kb::DesktopServices::Real());
+    for (const QString& error : program.Pictures().errors())
+        std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
+
+    kb::TForm1& form1 = program.Form1();
+    kb::RealtimeDriver driver(form1.Core().Clock, [&form1] { form1.Settle(); });
+    form1.beforeHandler = [&driver] { driver.Sync(); };
+    form1.afterHandler = [&driver] { driver.Rearm(); };
+    form1.onClosed = [] { QCoreApplication::quit(); };
+    form1.show();
+    driver.Rearm();
+    return app.exec();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/hotspot.h"
+#include "game/game_core.h"
+#include "screen/picture.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMenu;
+
+namespace kb {
+
+// The main window: the picture of the device cut to its outline, painted from the segments'
+// state, with the front panel's hotspots over it. It owns the core of the run and hands it the
+// window's events.
+class TForm1 final : public QWidget {
+    Q_OBJECT
+public:
+    // The outline, when there is one; without it the window stays rectangular.
+    TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
+           WallClock& wallClock, std::optional<std::vector<Rect>> outline,
+           QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    GameCore& Core() { return *core_; }
+    Hotspot* HotspotNamed(std::string_view name) const;
+
+    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    // Told before and after every handler of the window: the real-time driver keeps the timers
+    // in step with the clock this way.
+    std::function<void()> beforeHandler;
+    std::function<void()> afterHandler;
+    // Told when the window has closed: the program ends.
+    std::function<void()> onClosed;
+
+    // Repaints the boxes whose look changed since the last time.
+    void Settle();
+    // The window's picture as it is shown: transparent outside the outline.
+    QImage Shot() const;
+    const QRegion& Outline() const { return outline_; }
+
+    void FormActivate();
+    // The drag handlers of the device picture and the screen area, in the pressed control's
+    // coordinates.
+    void Im_BaseMouseDown(QPoint at);
+    void Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint at);
+
+    // The launcher to show at the first activation.
+    QWidget* splash = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormClose();
+    void Handle(const std::function<void()>& handler);
+
+    std::unique_ptr<IntegerStore> settings_;
+    std::unique_ptr<GameCore> core_;
+    Picture composite_;
+    QImage image_; // shares composite_'s pixels
+    QRegion outline_;
+    bool shaped_ = false;
+    bool systemMoveStarted_ = false;
+    QMenu* popupMenu_ = nullptr;
+    std::map<std::string, Hotspot*, std::less<>> hotspots_;
+};
+
+} // namespace kb

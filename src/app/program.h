@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/about_form.h"
+#include "app/asset_pictures.h"
+#include "app/desktop_services.h"
+#include "app/main_window.h"
+#include "app/splash_form.h"
+
+#include <memory>
+
+namespace kb {
+
+// The three windows of a run, created in their order: the main window (which builds the
+// device and opens the settings), the launcher (shown at once), the About box (hidden).
+class Program {
+public:
+    Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop);
+    ~Program();
+
+    TForm1& Form1() { return *form1_; }
+    TSplashForm& SplashForm() { return *splashForm_; }
+    TAboutForm& AboutForm() { return *aboutForm_; }
+    const AssetPictures& Pictures() const { return pictures_; }
+
+    static constexpr const char* kTitle = "Kerno - Brevo (Ludora) Simulator";
+
+private:
+    AssetPictures pictures_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TSplashForm> splashForm_;
+    std::unique_ptr<TAboutForm> aboutForm_;
+};
+
+// The stored outline of the main window, if it reads as one.
+std::optional<std::vector<Rect>> LoadOutline();
+
+} // namespace kb

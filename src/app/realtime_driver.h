@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/scheduler.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace kb {
+
+// Runs the timers on the monotonic clock: one precise timer armed for the earliest due run.
+class RealtimeDriver final : public QObject {
+public:
+    RealtimeDriver(Scheduler& scheduler, std::function<void()> afterRuns);
+
+    // Brings the timers' clock to the present (running what is due); call before a handler
+    // that may start or stop timers, so their periods count from the right moment.
+    void Sync();
+    // Arms the timer for the earliest due run; call after such a handler.
+    void Rearm();
+
+private:
+    void Fire();
+
+    Scheduler& scheduler_;
+    std::function<void()> afterRuns_;
+    QElapsedTimer elapsed_;
+    QTimer timer_;
+};
+
+} // namespace kb

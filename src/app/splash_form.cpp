@@ -1,0 +1,322 @@
+#include "app/splash_form.h"
+
+#include "app/about_form.h"
+#include "app/asset_pictures.h"
+#include "app/form_label.h"
+#include "app/links.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "settings/setting_names.h"
+#include "sound/sample_bank.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace kb {
+namespace {
+
+constexpr int kClientWidth = 269;
+constexpr int kClientHeight = 405;
+
+// The sound library's output types for the two sound entries.
+constexpr int kOutputWindowsMM = 1;
+constexpr int kOutputDirectSound = 2;
+
+// Below this screen height the device would not fit under the top edge, so PLAY leaves the main
+// window's top where it is.
+constexpr int kTallScreen = 600;
+
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Texts of this build. The version line carries the series designation "KB" (Kerno - Brevo).
+constexpr const char* kVersion = "Version KB 1.01";
+constexpr const char* kReleased = "Released by Orvane on 30 December 2026";
+constexpr const char* kDedicated = "Dedicated to the memory of Ilse Marovan,";
+constexpr const char* kInventor = "author of \"The Kerno Strips\"";
+
+LabelLook Look(int pixelSize, bool bold, QColor colour, bool underline = false) {
+    LabelLook look;
+    look.pixelSize = pixelSize;
+    look.bold = bold;
+    look.colour = colour;
+    look.underline = underline;
+    look.alignment = Qt::AlignHCenter;
+    return look;
+}
+
+} // namespace
+
+TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      form1_(form1), desktop_(std::move(desktop)) {
+    setObjectName(QStringLiteral("SplashForm"));
+    setWindowTitle(QStringLiteral("About Kerno - Brevo..."));
+    setFixedSize(kClientWidth, kClientHeight);
+    // Hiding the launcher, or the user closing it, must never end the run: only the main window
+    // does that.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    BuildControls();
+    BuildMenu();
+    FormCreate();
+    // Created visible: the user sees the launcher before the device comes on screen.
+    show();
+}
+
+TSplashForm::~TSplashForm() = default;
+
+void TSplashForm::BuildControls() {
+    Im_Piccina = new QLabel(this);
+    Im_Piccina->setObjectName(QStringLiteral("Im_Piccina"));
+    Im_Piccina->setGeometry(19, 75, 230, 164);
+    // Drawn at the box's top-left corner at its own size, as a picture control shows a picture.
+    Im_Piccina->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Without the picture the box stays black; the launcher works the same.
+    const QImage picture = LoadJpegAsset(QStringLiteral(":/launcher/Im_Piccina.jpg"));
+    if (!picture.isNull()) Im_Piccina->setPixmap(QPixmap::fromImage(picture));
+
+    La_Title = MakeLabel(this, "La_Title", QString::fromLatin1(Program::kTitle),
+                         QRect(10, 16, 249, 15), Look(12, true, Qt::white));
+    La_Version = MakeLabel(this, "La_Version", QString::fromLatin1(kVersion),
+                           QRect(87, 32, 96, 15), Look(12, true, Qt::white));
+    La_Released = MakeLabel(this, "La_Released", QString::fromLatin1(kReleased),
+                            QRect(6, 52, 257, 14), Look(11, false, Qt::white));
+    La_Email = MakeLabel(this, "La_Email", Text(links::EmailLink), QRect(24, 306, 222, 15),
+                         Look(12, false, kAqua, true));
+    La_Http = MakeLabel(this, "La_Http", Text(links::WebLink), QRect(36, 284, 198, 15),
+                        Look(12, false, kAqua, true));
+    La_Dedicated = MakeLabel(this, "La_Dedicated", QString::fromLatin1(kDedicated),
+                             QRect(10, 246, 249, 14), Look(11, false, kSilver));
+    La_Inventor = MakeLabel(this, "La_Inventor", QString::fromLatin1(kInventor),
+                            QRect(30, 262, 209, 14), Look(11, false, kSilver));
+    LabelLook soundLook = Look(11, false, Qt::white);
+    soundLook.alignment = Qt::AlignLeft;
+    La_Sound = MakeLabel(this, "La_Sound", QStringLiteral("Select sound mode:"),
+                         QRect(32, 333, 100, 14), soundLook);
+
+    for (QLabel* link : {La_Email, La_Http}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+    }
+
+    Puls_Play = new QPushButton(QStringLiteral("- PLAY -"), this);
+    Puls_Play->setObjectName(QStringLiteral("Puls_Play"));
+    Puls_Play->setGeometry(102, 368, 65, 25);
+    QFont playFont(QStringLiteral("MS Sans Serif"));
+    playFont.setPixelSize(11);
+    playFont.setBold(true);
+    Puls_Play->setFont(playFont);
+    Puls_Play->setCursor(Qt::PointingHandCursor);
+    // Not reached by Tab: the launcher is worked with the mouse.
+    Puls_Play->setFocusPolicy(Qt::ClickFocus);
+    Puls_Play->setAutoDefault(false);
+    connect(Puls_Play, &QPushButton::clicked, this, &TSplashForm::Puls_PlayClick);
+
+    CB_Sound = new QComboBox(this);
+    CB_Sound->setObjectName(QStringLiteral("CB_Sound"));
+    CB_Sound->setEditable(false);
+    CB_Sound->setGeometry(139, 330, 97, 21);
+    CB_Sound->addItems({QString::fromLatin1(kWindowsMM), QString::fromLatin1(kDirectSound),
+                        QString::fromLatin1(kNoSound)});
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPixelSize(11);
+    CB_Sound->setFont(listFont);
+    QPalette listPalette = CB_Sound->palette();
+    for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        listPalette.setColor(role, Qt::white);
+    for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        listPalette.setColor(role, Qt::black);
+    CB_Sound->setPalette(listPalette);
+    CB_Sound->setFocusPolicy(Qt::ClickFocus);
+    // A pick by the user, even of the entry already shown; choices made by the program itself do
+    // not count as a change.
+    connect(CB_Sound, &QComboBox::activated, this, &TSplashForm::CB_SoundChange);
+}
+
+void TSplashForm::BuildMenu() {
+    PM_Menu = new QMenu(this);
+    PM_Menu->setObjectName(QStringLiteral("PM_Menu"));
+    const auto item = [this](const char* name, const char* caption, QKeySequence shortcut,
+                             void (TSplashForm::*handler)()) {
+        QAction* action = PM_Menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            // The menu is the main window's: its keys act while the main window has the focus,
+            // and never in the launcher or the About box.
+            action->setShortcutContext(Qt::WindowShortcut);
+            form1_.addAction(action);
+        }
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    const auto separator = [this](const char* name) {
+        QAction* action = PM_Menu->addSeparator();
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    PM_1About = item("PM_1About", "About...", Qt::Key_F1, &TSplashForm::PM_1AboutClick);
+    PM_2N1 = separator("PM_2N1");
+    PM_3Readme =
+        item("PM_3Readme", "View 'Readme.txt'", Qt::Key_F2, &TSplashForm::PM_3ReadmeClick);
+    PM_4Whatsnew =
+        item("PM_4Whatsnew", "View 'Whatsnew.txt'", Qt::Key_F3, &TSplashForm::PM_4WhatsnewClick);
+    PM_5N2 = separator("PM_5N2");
+    PM_6Instruct =
+        item("PM_6Instruct", "Open 'Manual.exe'", Qt::Key_F4, &TSplashForm::PM_6InstructClick);
+    PM_7N3 = separator("PM_7N3");
+    PM_8Hiscore =
+        item("PM_8Hiscore", "Reset Hiscores", QKeySequence(), &TSplashForm::PM_8HiscoreClick);
+    PM_9N4 = separator("PM_9N4");
+    PM_10Exit = item("PM_10Exit", "E&xit", Qt::Key_Escape, &TSplashForm::PM_10ExitClick);
+    PM_Menu->setDefaultAction(PM_1About);
+}
+
+void TSplashForm::showEvent(QShowEvent* event) {
+    if (!centred_) {
+        centred_ = true;
+        CentreOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void TSplashForm::CentreOnScreen() {
+    if (!desktop_.screenSize) return;
+    const QSize screen = desktop_.screenSize();
+    const QSize outer = frameGeometry().size();
+    move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+}
+
+bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
+    // A link is clicked when the left button goes up over it.
+    if (event->type() == QEvent::MouseButtonRelease && (watched == La_Email || watched == La_Http)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* label = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint())) {
+            if (watched == La_Email)
+                La_EmailClick();
+            else
+                La_HttpClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSplashForm::FormCreate() {
+    // The main window opened the store when it was built, before the launcher.
+    const int stored =
+        form1_.Core().Settings->ReadInteger(setting::SoundMode, setting::SoundModeDefault);
+    // Any number that is no entry's index shows no choice, so the user has to make one.
+    CB_Sound->setCurrentIndex(stored >= 0 && stored < CB_Sound->count() ? stored : -1);
+    if (CB_Sound->currentText().isEmpty()) Puls_Play->setEnabled(false);
+}
+
+void TSplashForm::CB_SoundChange() {
+    if (!CB_Sound->currentText().isEmpty()) Puls_Play->setEnabled(true);
+}
+
+void TSplashForm::Puls_PlayClick() {
+    GameCore& core = form1_.Core();
+    SampleBank& sound = core.Sound;
+    IntegerStore& settings = *core.Settings;
+    const QString shown = CB_Sound->currentText();
+    int outputType = 0;
+    // The choice is stored before the sound is opened, so that a broken sound folder can put
+    // its own value over it.
+    if (shown == QLatin1String(kNoSound)) {
+        sound.SoundOn = false;
+        settings.WriteInteger(setting::SoundMode, setting::SoundModeNoSound);
+    } else if (shown == QLatin1String(kWindowsMM)) {
+        sound.SoundOn = true;
+        outputType = kOutputWindowsMM;
+        settings.WriteInteger(setting::SoundMode, setting::SoundModeWindowsMM);
+    } else if (shown == QLatin1String(kDirectSound)) {
+        sound.SoundOn = true;
+        outputType = kOutputDirectSound;
+        settings.WriteInteger(setting::SoundMode, setting::SoundModeDirectSound);
+    } else {
+        // PLAY is enabled only while an entry is shown; without one there is nothing to start.
+        return;
+    }
+
+    if (sound.SoundOn) {
+        const bool loaded = sound.CaricaSuoni(outputType, [this, &settings] {
+            if (desktop_.errorMessage) desktop_.errorMessage(Text(kSoundFolderBrokenMessage));
+            // The next start asks for the sound mode again.
+            settings.WriteInteger(setting::SoundMode, setting::SoundModeNone);
+            if (desktop_.terminate) desktop_.terminate();
+        });
+        // The program is ending: the device stays off screen and the launcher where it is.
+        if (!loaded) return;
+    }
+
+    if (desktop_.screenSize) {
+        const QSize screen = desktop_.screenSize();
+        const QSize outer = form1_.frameGeometry().size();
+        const int left = (screen.width() - outer.width()) / 2;
+        const int top =
+            screen.height() > kTallScreen ? (screen.height() - outer.height()) / 2 : form1_.y();
+        form1_.move(left, top);
+    }
+    // Only hidden: the launcher still owns the main window's menu.
+    hide();
+}
+
+void TSplashForm::La_EmailClick() {
+    if (desktop_.shellOpen) desktop_.shellOpen(Text(links::EmailLink));
+}
+
+void TSplashForm::La_HttpClick() {
+    if (desktop_.shellOpen) desktop_.shellOpen(Text(links::WebLink));
+}
+
+void TSplashForm::PM_1AboutClick() {
+    if (!aboutForm) return;
+    aboutForm->show();
+    aboutForm->raise();
+    aboutForm->activateWindow();
+}
+
+void TSplashForm::PM_3ReadmeClick() {
+    if (desktop_.shellOpen) desktop_.shellOpen(QStringLiteral("readme.txt"));
+}
+
+void TSplashForm::PM_4WhatsnewClick() {
+    if (desktop_.shellOpen) desktop_.shellOpen(QStringLiteral("whatsnew.txt"));
+}
+
+void TSplashForm::PM_6InstructClick() {
+    if (desktop_.shellOpen) desktop_.shellOpen(QStringLiteral("Manual.EXE"));
+}
+
+void TSplashForm::PM_8HiscoreClick() {
+    GameCore& core = form1_.Core();
+    core.HiScoreA = 0;
+    core.HiScoreB = 0;
+    core.Settings->WriteInteger(setting::HiScoreAWrite, 0);
+    core.Settings->WriteInteger(setting::HiScoreBWrite, 0);
+    if (desktop_.beep) desktop_.beep();
+}
+
+void TSplashForm::PM_10ExitClick() { form1_.close(); }
+
+} // namespace kb

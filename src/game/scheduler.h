@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kb {
+
+using Millis = std::int64_t;
+
+class Scheduler;
+
+// An interval timer as the game sequences rely on it: setting a value it already has changes
+// nothing; enabling it, or giving an enabled timer a new interval, starts a full period from
+// that moment; at most one run is ever pending.
+class Timer {
+public:
+    bool Enabled() const { return enabled_; }
+    int Interval() const { return interval_; }
+    std::string_view Name() const { return name_; }
+    void SetEnabled(bool enabled);
+    void SetInterval(int interval);
+
+private:
+    friend class Scheduler;
+    Timer(Scheduler& owner, std::string name, int interval, std::function<void()> handler)
+        : owner_(owner), name_(std::move(name)), interval_(interval),
+          handler_(std::move(handler)) {}
+    void Arm();
+
+    static constexpr Millis kNever = std::numeric_limits<Millis>::max();
+
+    Scheduler& owner_;
+    std::string name_;
+    int interval_;
+    bool enabled_ = false;
+    Millis due_ = kNever;
+    std::function<void()> handler_;
+};
+
+// Keeps the timers on a millisecond clock that it is told, never reads. Runs due in the same
+// millisecond go in the order the timers were added.
+class Scheduler {
+public:
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Timers are created disabled.
+    Timer& Add(std::string name, int interval, std::function<void()> handler);
+
+    Millis Now() const { return now_; }
+    // The earliest time a run is due, if any timer will run at all.
+    std::optional<Millis> NextDue() const;
+
+    // Virtual time: runs every timer that falls due up to `until`, each at its own millisecond.
+    void AdvanceTo(Millis until);
+    // Real time: the clock already reads `now`; every overdue timer runs once, now.
+    void CatchUpTo(Millis now);
+    // Time that passes while a handler is busy; the runs it makes due wait until it returns.
+    void Pass(Millis ms) { now_ += ms; }
+
+    const std::vector<std::unique_ptr<Timer>>& Timers() const { return timers_; }
+
+    // Told of every run, before its handler.
+    std::function<void(const Timer&)> onRun;
+
+private:
+    friend class Timer;
+    Timer* EarliestDue(Millis until) const;
+    void Run(Timer& t);
+
+    Millis now_ = 0;
+    std::vector<std::unique_ptr<Timer>> timers_;
+};
+
+} // namespace kb

@@ -1,0 +1,82 @@
+#include "screen/segment_model.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace kb {
+
+Segment::Segment(const SegmentSpec& spec, PicturePtr picture, std::vector<Rect>* changes)
+    : spec_(&spec), picture_(std::move(picture)), visible_(spec.initiallyVisible),
+      changes_(changes) {}
+
+void Segment::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (picture_ && !picture_->Empty()) changes_->push_back(spec_->box);
+}
+
+void Segment::SetPicture(PicturePtr picture) {
+    if (picture == picture_) return;
+    picture_ = std::move(picture);
+    if (visible_) changes_->push_back(spec_->box);
+}
+
+SegmentModel::SegmentModel(const PictureLookup& pictures) {
+    const auto inventory = SegmentInventory();
+    segments_.reserve(inventory.size());
+    for (const SegmentSpec& spec : inventory) {
+        const bool hasOwn = spec.picture.kind == PictureSource::Kind::Own ||
+                            spec.picture.kind == PictureSource::Kind::Jpeg;
+        segments_.push_back(Segment(spec, hasOwn ? pictures(spec.name) : nullptr, &changes_));
+    }
+    for (Segment& s : segments_) byName_.emplace(s.Name(), &s);
+}
+
+Segment* SegmentModel::Find(std::string_view name) {
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+Segment& SegmentModel::operator[](std::string_view name) {
+    if (Segment* s = Find(name)) return *s;
+    std::fprintf(stderr, "no segment named %.*s\n", static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+
+const Segment& SegmentModel::operator[](std::string_view name) const {
+    return const_cast<SegmentModel&>(*this)[name];
+}
+
+std::vector<Rect> SegmentModel::TakeChanges() {
+    std::vector<Rect> taken;
+    taken.swap(changes_);
+    return taken;
+}
+
+void SegmentModel::SharePictures() {
+    for (const PictureCopy& copy : PictureCopies())
+        (*this)[copy.target].SetPicture((*this)[copy.source].Picture());
+}
+
+void SegmentModel::FillIndexTables() {
+    auto& self = *this;
+    const auto n = [](const char* prefix, int i, const char* suffix = "") {
+        return std::string(prefix) + std::to_string(i) + suffix;
+    };
+    for (int d = 0; d <= 9; ++d) DigitSeg[d] = &self[n("Im_Num", d)];
+    for (int p = 1; p <= 4; ++p) DigitPos[p] = &self[n("Im_NumPos", p)];
+    for (int h = 1; h <= 3; ++h) TavoHand[h] = &self[n("Im_Tavo1hand", h)];
+    for (int i = 1; i <= 4; ++i) {
+        KernoPose[i] = {&self[n("Im_Kerno", i, "down")], &self[n("Im_Kerno", i, "up")],
+                        &self[n("Im_Kerno", i, "Hup")], &self[n("Im_Kerno", i, "Hdown")]};
+        PimboSeg[i] = {&self[n("Im_Pimbo", i, "d")], &self[n("Im_Pimbo", i, "u")],
+                       &self[n("Im_Pimbo", i, "z1")], &self[n("Im_Pimbo", i, "z2")],
+                       &self[n("Im_Pimbo", i, "z3")]};
+        for (int r = 1; r <= 5; ++r) NoteSeg[i][r] = &self[n("Im_Nota", i * 10 + r)];
+        BounceSeg[i][1] = &self[n("Im_Nota", i, "4down1")];
+        BounceSeg[i][2] = &self[n("Im_Nota", i, "4down2")];
+    }
+}
+
+} // namespace kb

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "screen/geometry.h"
+#include "screen/picture.h"
+#include "screen/segment_inventory.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kb {
+
+// One picture control of the main window. Every change of what it shows is noted as its box,
+// so that the window repaints only what changed.
+class Segment {
+public:
+    std::string_view Name() const { return spec_->name; }
+    const Rect& Box() const { return spec_->box; }
+    bool Transparent() const { return spec_->transparent; }
+    int Stack() const { return spec_->stack; }
+    const SegmentSpec& Spec() const { return *spec_; }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    const PicturePtr& Picture() const { return picture_; }
+    void SetPicture(PicturePtr picture);
+
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+private:
+    friend class SegmentModel;
+    Segment(const SegmentSpec& spec, PicturePtr picture, std::vector<Rect>* changes);
+
+    const SegmentSpec* spec_;
+    PicturePtr picture_;
+    bool visible_;
+    std::vector<Rect>* changes_;
+};
+
+struct KernoPoseRecord {
+    Segment* Stand = nullptr;
+    Segment* Jump = nullptr;
+    Segment* HammerUp = nullptr;
+    Segment* HammerDown = nullptr;
+};
+
+struct PimboRecord {
+    Segment* D = nullptr;
+    Segment* U = nullptr;
+    Segment* Z1 = nullptr;
+    Segment* Z2 = nullptr;
+    Segment* Z3 = nullptr;
+};
+
+// Every segment of the main window in stacking order, with the index tables through which the
+// game reaches them by number. The tables are 1-based like the game's numbering (platforms,
+// columns, rows and birds count from 1; index 0 is unused), except DigitSeg, indexed by digit.
+class SegmentModel {
+public:
+    // Gives the picture of each segment that has its own (own bitmaps and JPEGs); a missing
+    // picture leaves the segment empty.
+    using PictureLookup = std::function<PicturePtr(std::string_view name)>;
+
+    explicit SegmentModel(const PictureLookup& pictures);
+    SegmentModel(const SegmentModel&) = delete;
+    SegmentModel& operator=(const SegmentModel&) = delete;
+
+    // The segment of that name; names are fixed, so an unknown one is a programming error.
+    Segment& operator[](std::string_view name);
+    const Segment& operator[](std::string_view name) const;
+    Segment* Find(std::string_view name);
+
+    const std::vector<Segment>& InStackingOrder() const { return segments_; }
+
+    // The boxes whose look may have changed since the last call.
+    std::vector<Rect> TakeChanges();
+
+    // The two steps of building the window: shared pictures, then the index tables.
+    void SharePictures();
+    void FillIndexTables();
+
+    std::array<Segment*, 10> DigitSeg{};
+    std::array<Segment*, 5> DigitPos{};
+    std::array<Segment*, 4> TavoHand{};
+    std::array<KernoPoseRecord, 5> KernoPose{};
+    std::array<std::array<Segment*, 6>, 5> NoteSeg{};
+    std::array<std::array<Segment*, 3>, 5> BounceSeg{};
+    std::array<PimboRecord, 5> PimboSeg{};
+
+private:
+    std::vector<Rect> changes_;
+    std::vector<Segment> segments_;
+    std::unordered_map<std::string_view, Segment*> byName_;
+};
+
+} // namespace kb

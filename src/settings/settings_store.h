@@ -1,0 +1,44 @@
+#pragma once
+
+#include "settings/integer_store.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QSettings;
+
+namespace kb {
+
+// The persisted integers, kept as decimal text at the top level of one QSettings file. QSettings
+// compares key names with regard to case on Linux, so this class does the case-blind matching
+// itself. Nothing is cached here: every read looks at the file again, and every write reaches it
+// before the call returns, so a second copy of the program sees it at once.
+class SettingsStore final : public IntegerStore {
+public:
+    // The per-user store of the program: QSettings("Orvane", "KernoBrevo").
+    SettingsStore();
+    // An INI file at a chosen place, for tools and tests.
+    explicit SettingsStore(const QString& iniFilePath);
+    ~SettingsStore() override;
+
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    int ReadInteger(std::string_view name, int defaultValue) override;
+    void WriteInteger(std::string_view name, int value) override;
+
+    // The text form a stored value must have to count as an integer: an optional '-' and one or
+    // more decimal digits, within the signed 32-bit range. Anything else is not a number.
+    static std::optional<int> ParseStoredInteger(const QString& text);
+
+private:
+    std::unique_ptr<QSettings> Open() const;
+
+    std::optional<QString> iniFilePath_; // none for the per-user store
+    std::unique_ptr<QSettings> settings_;
+};
+
+} // namespace kb

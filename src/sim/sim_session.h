@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/program.h"
+#include "game/virtual_wall_clock.h"
+#include "sound/recording_sound_library.h"
+#include "sound/sdl_sound_library.h"
+
+#include <QSize>
+#include <QString>
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kb {
+
+// The program as the scripted simulator runs it: the same windows, segments and core on a
+// virtual clock, every outside request printed instead of carried out.
+class SimSession {
+public:
+    explicit SimSession(std::ostream& out);
+    ~SimSession();
+
+    // Runs one script line. Returns an error text for a line it cannot read.
+    std::optional<std::string> Execute(const std::string& line);
+    // The program has ended (Exit, the main window closed, or the application was told to end).
+    bool Ended() const { return ended_; }
+
+private:
+    std::optional<std::string> Print(const std::string& what);
+    std::optional<std::string> Mouse(const std::vector<std::string>& words);
+    std::optional<std::string> Key(const std::vector<std::string>& words);
+    std::optional<std::string> Menu(const std::string& item);
+    void Wait(Millis ms);
+    void Settle();
+    void Emit(const std::string& text);
+    void End();
+    std::string At() const;
+
+    std::ostream& out_;
+    bool trace_ = false;
+    bool ended_ = false;
+    QSize screen_{1024, 768};
+    VirtualWallClock wallClock_;
+    SdlSoundLibrary sdl_;
+    std::unique_ptr<RecordingSoundLibrary> sound_;
+    std::unique_ptr<Program> program_;
+};
+
+} // namespace kb

@@ -1,0 +1,114 @@
+#include "app_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace kb {
+namespace {
+
+void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+          Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+TEST(MainWindow, IsTheFramelessShapedDeviceOffTheScreen) {
+    test::ProgramFixture f;
+    TForm1& form1 = f.program->Form1();
+    EXPECT_EQ(form1.windowTitle(), QStringLiteral("Kerno (Brevo) Simulator"));
+    EXPECT_EQ(form1.size(), QSize(329, 580));
+    EXPECT_EQ(form1.pos(), QPoint(-400, 0));
+    EXPECT_TRUE(form1.windowFlags().testFlag(Qt::FramelessWindowHint));
+    const QRegion mask = form1.mask();
+    for (const QPoint& inside : {QPoint(136, 0), QPoint(194, 0), QPoint(1, 60), QPoint(20, 330)})
+        EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
+    for (const QPoint& outside : {QPoint(0, 0), QPoint(135, 0), QPoint(195, 0), QPoint(0, 60),
+                                  QPoint(17, 330), QPoint(16, 579)})
+        EXPECT_FALSE(mask.contains(outside)) << outside.x() << "," << outside.y();
+    // Outside the outline the window's picture is transparent.
+    const QImage shot = form1.Shot();
+    EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(shot.pixel(165, 300)), 255);
+}
+
+TEST(MainWindow, WithoutAnOutlineTheWindowStaysRectangular) {
+    test::CallLog sound;
+    VirtualWallClock clock;
+    TForm1 form1([](std::string_view) { return PicturePtr(); }, sound, clock, std::nullopt);
+    EXPECT_TRUE(form1.mask().isEmpty());
+    EXPECT_EQ(qAlpha(form1.Shot().pixel(0, 0)), 255);
+}
+
+TEST(MainWindow, OnlyTheFirstActivationShowsTheLauncher) {
+    test::ProgramFixture f;
+    TForm1& form1 = f.program->Form1();
+    QWidget& splash = f.program->SplashForm();
+    splash.hide();
+    form1.FormActivate();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_FALSE(form1.Core().SplashPending);
+    splash.hide();
+    form1.FormActivate();
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(MainWindow, DraggingMovesTheWindowOnlyWithTheLeftButton) {
+    struct Case {
+        const char* name;
+        const char* control; // "" = the device picture itself
+        Qt::MouseButton pressed;
+        Qt::MouseButtons held;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"left on the picture", "", Qt::LeftButton, Qt::LeftButton, {-390, -15}},
+        {"left on the screen area", "Sh_screen", Qt::LeftButton, Qt::LeftButton, {-390, -15}},
+        {"right button", "", Qt::RightButton, Qt::RightButton, {-400, 0}},
+        {"middle button", "Sh_screen", Qt::MiddleButton, Qt::MiddleButton, {-400, 0}},
+        {"no button", "", Qt::LeftButton, Qt::NoButton, {-400, 0}},
+        {"left with others", "", Qt::LeftButton, Qt::LeftButton | Qt::RightButton, {-390, -15}},
+        {"a button hotspot", "Puls_GameA", Qt::LeftButton, Qt::LeftButton, {-400, 0}},
+    };
+    for (const Case& c : cases) {
+        test::ProgramFixture f;
+        TForm1& form1 = f.program->Form1();
+        QWidget* target = *c.control ? static_cast<QWidget*>(form1.HotspotNamed(c.control)) : &form1;
+        Send(target, QEvent::MouseButtonPress, {40, 60}, c.pressed, c.pressed);
+        Send(target, QEvent::MouseMove, {50, 45}, Qt::NoButton, c.held);
+        EXPECT_EQ(form1.pos(), c.expected) << c.name;
+        if (std::string_view(c.control) != "Puls_GameA") {
+            EXPECT_EQ(form1.Core().DragX, 40) << c.name;
+            EXPECT_EQ(form1.Core().DragY, 60) << c.name;
+        }
+    }
+}
+
+TEST(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {
+    test::ProgramFixture f;
+    f.program->Form1().close();
+    ASSERT_EQ(f.sound.calls.size(), 39u);
+    for (std::size_t i = 0; i < 38; ++i) EXPECT_EQ(f.sound.calls[i], "Sample_Free 0");
+    EXPECT_EQ(f.sound.calls.back(), "Close");
+}
+
+TEST(MainWindow, ShowsTheResetStateLitAndRepaintsOnlyWhatChanges) {
+    test::ProgramFixture f;
+    TForm1& form1 = f.program->Form1();
+    GameCore& core = form1.Core();
+    EXPECT_EQ(core.GameMode, 3);
+    const QImage lit = form1.Shot();
+    core.Segments["Im_Albero"].Hide();
+    form1.Settle();
+    const QImage dark = form1.Shot();
+    // The branch's box changed; a pixel far from it did not.
+    EXPECT_NE(lit.copy(74, 146, 181, 40), dark.copy(74, 146, 181, 40));
+    EXPECT_EQ(lit.pixel(165, 500), dark.pixel(165, 500));
+    // The screen area is black where nothing is lit.
+    EXPECT_EQ(qRed(dark.pixel(100, 150)) + qGreen(dark.pixel(100, 150)), 0);
+}
+
+} // namespace
+} // namespace kb
