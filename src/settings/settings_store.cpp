@@ -81,6 +81,13 @@ int SettingsStore::ReadInteger(std::string_view name, int defaultValue) {
     return ParseStoredInteger(value.toString()).value_or(defaultValue);
 }
 
+std::optional<QString> SettingsStore::StoredText(std::string_view name) {
+    settings_->sync();
+    const std::optional<QString> key = FindKey(settings_->childKeys(), ToQString(name));
+    if (!key) return std::nullopt;
+    return settings_->value(*key).toString();
+}
+
 void SettingsStore::WriteInteger(std::string_view name, int value) {
     // A write that cannot reach the file is dropped here rather than left pending in QSettings,
     // where later reads would see a value that was never stored. (This also creates the folder.)

@@ -29,6 +29,8 @@ public:
 
     int ReadInteger(std::string_view name, int defaultValue) override;
     void WriteInteger(std::string_view name, int value) override;
+    // The text stored under that name (in any case), as it is; none when there is no value.
+    std::optional<QString> StoredText(std::string_view name);
 
     // The text form a stored value must have to count as an integer: an optional '-' and one or
     // more decimal digits, within the signed 32-bit range. Anything else is not a number.

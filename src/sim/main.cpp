@@ -8,11 +8,23 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+// The offscreen platform warns about what it cannot do (window masks, raising a window); the
+// simulator's standard error is for the script's own errors.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << "kernobrevo-sim: " << message.toStdString() << '\n';
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // No display and no sound card: the same windows on the offscreen platform, the same sound
     // layer on SDL's silent output.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
+    qInstallMessageHandler(QuietQtMessages);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kb::Program::kTitle));
 

@@ -43,7 +43,7 @@ private:
     bool ended_ = false;
     QSize screen_{1024, 768};
     VirtualWallClock wallClock_;
-    SdlSoundLibrary sdl_;
+    SdlSoundLibrary sdl_{SdlSoundLibrary::Output::Silent};
     std::unique_ptr<RecordingSoundLibrary> sound_;
     std::unique_ptr<Program> program_;
 };

@@ -30,6 +30,13 @@ inline std::vector<std::string> AllSampleNames() {
     return names;
 }
 
+// How many of the calls start with the prefix.
+inline int CountOf(const std::vector<std::string>& calls, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& call : calls) n += call.starts_with(prefix) ? 1 : 0;
+    return n;
+}
+
 // A whole program as start-up builds it, on a fake sound library inside a working folder of its
 // own, with every request to the desktop written down instead of carried out. The per-user
 // settings start empty for each test; Start() builds the windows, so a test can store values

@@ -8,7 +8,7 @@
 #   #! truncate FILE    SOUND/FILE cut to its first 100 bytes
 #   #! exit N           the run must end with status N (default 0)
 #   #! stderr TEXT      standard error must hold TEXT
-# Every other line is fed to the simulator as it stands.
+# Every other line is fed to the simulator as it stands, at its own line number.
 set -euo pipefail
 sim=$1 run_dir=$2 scenario=$3
 
@@ -32,8 +32,10 @@ while IFS= read -r line || [ -n "$line" ]; do
     '#! truncate '*) f="$work/run/SOUND/${line#\#! truncate }"; head -c 100 "$f" > "$f.cut"; mv "$f.cut" "$f" ;;
     '#! exit '*) expected_status=${line#\#! exit } ;;
     '#! stderr '*) expected_stderr=${line#\#! stderr } ;;
-    *) printf '%s\n' "$line" >> "$work/script" ;;
+    *) printf '%s\n' "$line" >> "$work/script"; continue ;;
   esac
+  # Woven-in lines stay as comments, so the simulator's line numbers are the scenario's.
+  echo "#" >> "$work/script"
 done < "$scenario"
 if [ ${#settings[@]} -gt 0 ]; then
   { echo "[General]"; printf '%s\n' "${settings[@]}"; } > "$work/config/Orvane/KernoBrevo.conf"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, driven with real X input: the launcher comes up, "(no sound)" is
+# picked and PLAY pressed, the shaped main window comes to the centre of the screen, a right
+# click opens the menu, and Esc ends the program.
+set -euo pipefail
+program=$1 run_dir=$2
+
+work=$(mktemp -d)
+display=""
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A display of our own, on the first free number.
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display number"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
+
+export XDG_CONFIG_HOME=$work/config
+export SDL_AUDIODRIVER=dummy
+(cd "$run_dir" && exec "$program") > "$work/app.log" 2>&1 &
+app_pid=$!
+
+wait_for() { # wait_for NAME: the id of the visible window of that name
+  local id=""
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.05
+  done
+  [ -n "$id" ] || fail "no window named '$1'"
+  echo "$id"
+}
+geometry() { xdotool getwindowgeometry --shell "$1" | tr '\n' ' '; }
+under_pointer() { xdotool mousemove --sync "$1" "$2" && xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+
+splash=$(wait_for "About Kerno - Brevo...")
+eval "$(xdotool getwindowgeometry --shell "$splash")"
+[ "$WIDTH" = 269 ] && [ "$HEIGHT" = 405 ] || fail "launcher is $WIDTH x $HEIGHT"
+sx=$X sy=$Y
+
+# The main window waits off the screen until PLAY.
+form1=$(xdotool search --name '^Kerno \(Brevo\) Simulator$' | head -n 1)
+[ -n "$form1" ] || fail "no main window"
+eval "$(xdotool getwindowgeometry --shell "$form1")"
+[ "$WIDTH" = 329 ] && [ "$HEIGHT" = 580 ] || fail "main window is $WIDTH x $HEIGHT"
+
+# Pick "(no sound)": open the list, then its third entry, with the keyboard.
+xdotool mousemove --sync $((sx + 187)) $((sy + 340)) click 1
+sleep 0.3
+xdotool key Down Down Down Return
+sleep 0.2
+# PLAY
+xdotool mousemove --sync $((sx + 134)) $((sy + 380)) click 1
+for _ in $(seq 100); do
+  eval "$(xdotool getwindowgeometry --shell "$form1")"
+  [ "$X" = 347 ] && [ "$Y" = 94 ] && break
+  sleep 0.05
+done
+[ "$X" = 347 ] && [ "$Y" = 94 ] || fail "main window at $X,$Y after PLAY, not centred at 347,94"
+xdotool search --onlyvisible --name "^About Kerno - Brevo...\$" > /dev/null && fail "launcher still shown"
+
+# Shaped: the corners of its box are not part of the window, its middle is.
+[ "$(under_pointer $((347 + 165)) $((94 + 300)))" = "$form1" ] || fail "the middle is not the window"
+[ "$(under_pointer 348 95)" != "$form1" ] || fail "the top-left corner belongs to the window"
+[ "$(under_pointer $((347 + 328)) $((94 + 579)))" != "$form1" ] || fail "the bottom-right corner belongs to the window"
+
+# A right click over the device opens the menu: a new window appears under the pointer.
+before=$(under_pointer $((347 + 165)) $((94 + 300)))
+xdotool click 3
+menu=""
+for _ in $(seq 60); do
+  menu=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  [ "$menu" != "$before" ] && break
+  sleep 0.05
+done
+[ "$menu" != "$before" ] || fail "no menu opened on the right click"
+xdotool key Escape
+sleep 0.2
+
+# Esc, with the main window focused, ends the program.
+xdotool windowfocus --sync "$form1" 2>/dev/null || xdotool windowfocus "$form1"
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null && fail "Esc did not end the program"
+wait "$app_pid" || fail "the program ended with status $?"
+app_pid=""
