@@ -71,12 +71,12 @@ TAboutForm::TAboutForm()
     move(0, 0);
 
     // In the order of the form: later controls are drawn over earlier ones.
-    La_Name1 = MakeLabel(this, "La_Name1", QStringLiteral("My real name:"),
-                         QRect(13, 104, 67, 14), Caption());
+    La_Name1 = MakeLabel(this, "La_Name1", QStringLiteral("My real name:"), QRect(13, 104, 67, 14),
+                         Caption());
     La_Place1 = MakeLabel(this, "La_Place1", QStringLiteral("My birthplace:"),
                           QRect(13, 128, 81, 14), Caption());
-    La_Date1 = MakeLabel(this, "La_Date1", QStringLiteral("My birth date:"),
-                         QRect(13, 152, 89, 14), Caption());
+    La_Date1 = MakeLabel(this, "La_Date1", QStringLiteral("My birth date:"), QRect(13, 152, 89, 14),
+                         Caption());
     La_Occupation1 = MakeLabel(this, "La_Occupation1", QStringLiteral("My current occupation:"),
                                QRect(13, 176, 120, 14), Caption());
     La_Hobby1 = MakeLabel(this, "La_Hobby1", QStringLiteral("My hobby:"), QRect(13, 200, 50, 14),
@@ -99,8 +99,8 @@ TAboutForm::TAboutForm()
                          QRect(160, 152, 101, 14), Value());
     La_Occupation2 = MakeLabel(this, "La_Occupation2", QStringLiteral("Handheld restorer"),
                                QRect(136, 176, 125, 14), Value());
-    La_Hobby2 = MakeLabel(this, "La_Hobby2", QStringLiteral("Pixel art"), QRect(168, 200, 93, 14),
-                          Value());
+    La_Hobby2 =
+        MakeLabel(this, "La_Hobby2", QStringLiteral("Pixel art"), QRect(168, 200, 93, 14), Value());
 
     Bevel_Foto = new RaisedBevel(this);
     Bevel_Foto->setObjectName(QStringLiteral("Bevel_Foto"));

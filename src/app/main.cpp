@@ -2,7 +2,7 @@
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/system_wall_clock.h"
-#include "sound/sdl_sound_library.h"
+#include "sound/deferred_sound_library.h"
 
 #include <QApplication>
 
@@ -13,7 +13,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(kb::Program::kTitle));
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
 
-    kb::SdlSoundLibrary sound;
+    // SDL2_mixer comes in only when the player opens the sound.
+    kb::DeferredSoundLibrary sound(
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/kernobrevo-sdl-sound.so"))
+            .toStdString());
     kb::SystemWallClock wallClock;
     kb::Program program(sound, wallClock, kb::DesktopServices::Real());
     for (const QString& error : program.Pictures().errors())

@@ -27,8 +27,8 @@ constexpr int kClientHeight = 405;
 constexpr int kOutputWindowsMM = 1;
 constexpr int kOutputDirectSound = 2;
 
-// Below this screen height the device would not fit under the top edge, so PLAY leaves the main
-// window's top where it is.
+// On a screen this high or lower the 580-pixel device keeps its top where it is, at the screen's
+// top edge from the start, rather than being centred into a margin of a few pixels.
 constexpr int kTallScreen = 600;
 
 const QColor kAqua(0x00, 0xFF, 0xFF);
@@ -57,8 +57,8 @@ LabelLook Look(int pixelSize, bool bold, QColor colour, bool underline = false) 
 } // namespace
 
 TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      form1_(form1), desktop_(std::move(desktop)) {
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form1_(form1),
+      desktop_(std::move(desktop)) {
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QStringLiteral("About Kerno - Brevo..."));
     setFixedSize(kClientWidth, kClientHeight);
@@ -94,8 +94,8 @@ void TSplashForm::BuildControls() {
 
     La_Title = MakeLabel(this, "La_Title", QString::fromLatin1(Program::kTitle),
                          QRect(10, 16, 249, 15), Look(12, true, Qt::white));
-    La_Version = MakeLabel(this, "La_Version", QString::fromLatin1(kVersion),
-                           QRect(87, 32, 96, 15), Look(12, true, Qt::white));
+    La_Version = MakeLabel(this, "La_Version", QString::fromLatin1(kVersion), QRect(87, 32, 96, 15),
+                           Look(12, true, Qt::white));
     La_Released = MakeLabel(this, "La_Released", QString::fromLatin1(kReleased),
                             QRect(6, 52, 257, 14), Look(11, false, Qt::white));
     La_Email = MakeLabel(this, "La_Email", Text(links::EmailLink), QRect(24, 306, 222, 15),
@@ -174,8 +174,7 @@ void TSplashForm::BuildMenu() {
     };
     PM_1About = item("PM_1About", "About...", Qt::Key_F1, &TSplashForm::PM_1AboutClick);
     PM_2N1 = separator("PM_2N1");
-    PM_3Readme =
-        item("PM_3Readme", "View 'Readme.txt'", Qt::Key_F2, &TSplashForm::PM_3ReadmeClick);
+    PM_3Readme = item("PM_3Readme", "View 'Readme.txt'", Qt::Key_F2, &TSplashForm::PM_3ReadmeClick);
     PM_4Whatsnew =
         item("PM_4Whatsnew", "View 'Whatsnew.txt'", Qt::Key_F3, &TSplashForm::PM_4WhatsnewClick);
     PM_5N2 = separator("PM_5N2");
@@ -206,7 +205,8 @@ void TSplashForm::CentreOnScreen() {
 
 bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
     // A link is clicked when the left button goes up over it.
-    if (event->type() == QEvent::MouseButtonRelease && (watched == La_Email || watched == La_Http)) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == La_Email || watched == La_Http)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto* label = static_cast<QWidget*>(watched);
         if (mouse->button() == Qt::LeftButton &&
@@ -317,6 +317,8 @@ void TSplashForm::PM_8HiscoreClick() {
     if (desktop_.beep) desktop_.beep();
 }
 
-void TSplashForm::PM_10ExitClick() { form1_.close(); }
+void TSplashForm::PM_10ExitClick() {
+    form1_.close();
+}
 
 } // namespace kb

@@ -72,7 +72,13 @@ const LabelCase kAboutLabels[] = {
     {"La_Name1", {13, 104, 67, 14}, "My real name:", 11, false, false, kSilver, Qt::AlignLeft},
     {"La_Place1", {13, 128, 81, 14}, "My birthplace:", 11, false, false, kSilver, Qt::AlignLeft},
     {"La_Date1", {13, 152, 89, 14}, "My birth date:", 11, false, false, kSilver, Qt::AlignLeft},
-    {"La_Occupation1", {13, 176, 120, 14}, "My current occupation:", 11, false, false, kSilver,
+    {"La_Occupation1",
+     {13, 176, 120, 14},
+     "My current occupation:",
+     11,
+     false,
+     false,
+     kSilver,
      Qt::AlignLeft},
     {"La_Name2", {152, 104, 109, 14}, nullptr, 11, true, false, kWhite, Qt::AlignRight},
     {"La_Place2", {160, 128, 101, 14}, nullptr, 11, true, false, kWhite, Qt::AlignRight},
@@ -150,7 +156,8 @@ TEST_F(AboutBox, TheBannerSitsInItsRaisedFrame) {
     EXPECT_EQ(shot.pixelColor(100, 92), QColor(0x80, 0x80, 0x80));
     // Inside the frame the banner shows as it is, and beside it the window is black.
     for (const QPoint& p : {QPoint(1, 1), QPoint(126, 42), QPoint(250, 82)})
-        EXPECT_EQ(shot.pixelColor(p + QPoint(9, 9)), picture.pixelColor(p)) << p.x() << "," << p.y();
+        EXPECT_EQ(shot.pixelColor(p + QPoint(9, 9)), picture.pixelColor(p))
+            << p.x() << "," << p.y();
     EXPECT_EQ(shot.pixelColor(262, 50), QColor(Qt::black));
 }
 
@@ -159,8 +166,8 @@ TEST_F(AboutBox, KeysPressedInItNeverReachTheDevice) {
     test::Activate(Form1());
     ASSERT_TRUE(test::Activate(About()));
     int kernoPos = Form1().Core().KernoPos;
-    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Control, Qt::Key_F1,
-                              Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_Escape})
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Control, Qt::Key_F1, Qt::Key_F2,
+                              Qt::Key_F3, Qt::Key_F4, Qt::Key_Escape})
         QTest::keyClick(&About(), key);
     EXPECT_EQ(Form1().Core().KernoPos, kernoPos);
     EXPECT_TRUE(log.empty());

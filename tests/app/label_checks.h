@@ -17,7 +17,7 @@ namespace kb::test {
 // How a label of a form is meant to look.
 struct LabelCase {
     const char* name;
-    QRect box; // as designed
+    QRect box;        // as designed
     const char* text; // nullptr where the wording is ours to choose
     int pixelSize;
     bool bold;
@@ -26,14 +26,18 @@ struct LabelCase {
     Qt::Alignment alignment;
 };
 
-inline void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The label sits in its designed box, or, where our font draws the text wider than the box, in a
 // box just wide enough, widened about the edge or centre its alignment holds. Either way the
 // whole text shows: nothing is clipped.
 inline void ExpectLabelLooks(const QLabel* label, const LabelCase& c) {
     ASSERT_NE(label, nullptr) << c.name;
-    if (c.text) EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
+    if (c.text) {
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
+    }
     EXPECT_FALSE(label->text().isEmpty());
     EXPECT_EQ(label->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(label->font().pixelSize(), c.pixelSize);
@@ -53,12 +57,13 @@ inline void ExpectLabelLooks(const QLabel* label, const LabelCase& c) {
         return;
     }
     EXPECT_EQ(label->width(), static_cast<int>(std::ceil(text)));
-    if (c.alignment == Qt::AlignRight)
+    if (c.alignment == Qt::AlignRight) {
         EXPECT_EQ(label->geometry().right(), c.box.right());
-    else if (c.alignment == Qt::AlignHCenter)
+    } else if (c.alignment == Qt::AlignHCenter) {
         EXPECT_LE(std::abs(label->geometry().center().x() - c.box.center().x()), 1);
-    else
+    } else {
         EXPECT_EQ(label->x(), c.box.x());
+    }
 }
 
 // Makes the window the active one, as a click on it would.

@@ -32,7 +32,9 @@ void Pick(TSplashForm& splash, const char* entry) {
     emit splash.CB_Sound->activated(index);
 }
 
-void ClickPlay(TSplashForm& splash) { QTest::mouseClick(splash.Puls_Play, Qt::LeftButton); }
+void ClickPlay(TSplashForm& splash) {
+    QTest::mouseClick(splash.Puls_Play, Qt::LeftButton);
+}
 
 // --- the window ----------------------------------------------------------------------------------
 
@@ -70,22 +72,28 @@ TEST_F(LauncherWindow, IsOnScreenAtOnceWhileTheDeviceWaitsOffScreen) {
 struct CentreCase {
     const char* name;
     QSize screen;
-    QPoint expected;
 };
 
 class LauncherCentre : public ProgramTest, public ::testing::WithParamInterface<CentreCase> {};
 
+// The window with its frame is centred, the halves truncated as the main window's are.
 TEST_P(LauncherCentre, StandsInTheMiddleOfTheScreen) {
-    screen = GetParam().screen;
+    const QSize s = GetParam().screen;
+    screen = s;
     Start();
-    EXPECT_EQ(Splash().pos(), GetParam().expected);
+    const QRect outer = Splash().frameGeometry();
+    EXPECT_TRUE(outer.contains(Splash().geometry()));
+    EXPECT_EQ(outer.topLeft(),
+              QPoint((s.width() - outer.width()) / 2, (s.height() - outer.height()) / 2));
+    EXPECT_EQ(Splash().pos(), outer.topLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LauncherCentre,
-                         ::testing::Values(CentreCase{"S1024x768", {1024, 768}, {377, 181}},
-                                           CentreCase{"S1280x1024", {1280, 1024}, {505, 309}},
-                                           CentreCase{"S800x600", {800, 600}, {265, 97}},
-                                           CentreCase{"S640x480", {640, 480}, {185, 37}}),
+                         ::testing::Values(CentreCase{"S1024x768", {1024, 768}},
+                                           CentreCase{"S1280x1024", {1280, 1024}},
+                                           CentreCase{"S800x600", {800, 600}},
+                                           CentreCase{"S640x480", {640, 480}},
+                                           CentreCase{"SmallerThanTheWindow", {200, 300}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the controls --------------------------------------------------------------------------------
@@ -95,18 +103,35 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 
 const LabelCase kLauncherLabels[] = {
-    {"La_Title", {10, 16, 249, 15}, "Kerno - Brevo (Ludora) Simulator", 12, true, false, kWhite,
+    {"La_Title",
+     {10, 16, 249, 15},
+     "Kerno - Brevo (Ludora) Simulator",
+     12,
+     true,
+     false,
+     kWhite,
      Qt::AlignHCenter},
     {"La_Version", {87, 32, 96, 15}, nullptr, 12, true, false, kWhite, Qt::AlignHCenter},
     {"La_Released", {6, 52, 257, 14}, nullptr, 11, false, false, kWhite, Qt::AlignHCenter},
-    {"La_Email", {24, 306, 222, 15}, "mailto:kerno@orvane.example", 12, false, true, kAqua,
+    {"La_Email",
+     {24, 306, 222, 15},
+     "mailto:kerno@orvane.example",
+     12,
+     false,
+     true,
+     kAqua,
      Qt::AlignHCenter},
-    {"La_Http", {36, 284, 198, 15}, "https://www.orvane.example/kerno", 12, false, true, kAqua,
+    {"La_Http",
+     {36, 284, 198, 15},
+     "https://www.orvane.example/kerno",
+     12,
+     false,
+     true,
+     kAqua,
      Qt::AlignHCenter},
     {"La_Dedicated", {10, 246, 249, 14}, nullptr, 11, false, false, kSilver, Qt::AlignHCenter},
     {"La_Inventor", {30, 262, 209, 14}, nullptr, 11, false, false, kSilver, Qt::AlignHCenter},
-    {"La_Sound", {32, 333, 100, 14}, "Select sound mode:", 11, false, false, kWhite,
-     Qt::AlignLeft},
+    {"La_Sound", {32, 333, 100, 14}, "Select sound mode:", 11, false, false, kWhite, Qt::AlignLeft},
 };
 
 class LauncherLabel : public ProgramTest, public ::testing::WithParamInterface<LabelCase> {};
@@ -134,7 +159,8 @@ TEST_F(LauncherWindow, OurTextsSayWhatTheirLinesAreFor) {
 TEST_F(LauncherWindow, TheLinksLookClickable) {
     Start();
     for (QLabel* link : {Splash().La_Email, Splash().La_Http})
-        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << link->objectName().toStdString();
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor)
+            << link->objectName().toStdString();
     // Drawn in aqua on the black window.
     const QImage shot = Splash().grab().toImage();
     bool aqua = false;
@@ -180,10 +206,8 @@ TEST_F(LauncherWindow, ThePictureOfTheDeviceFillsItsBoxWhenThereIsOne) {
     const QLabel* picture = Splash().Im_Piccina;
     EXPECT_EQ(picture->geometry(), QRect(19, 75, 230, 164));
     // The picture is an asset of its own; without it the box is simply empty.
-    if (!QFile::exists(QStringLiteral(":/launcher/Im_Piccina.jpg")))
-        EXPECT_TRUE(picture->pixmap().isNull());
-    else
-        EXPECT_FALSE(picture->pixmap().isNull());
+    const bool asset = QFile::exists(QStringLiteral(":/launcher/Im_Piccina.jpg"));
+    EXPECT_EQ(picture->pixmap().isNull(), !asset);
 }
 
 // --- the stored choice ---------------------------------------------------------------------------
@@ -196,8 +220,7 @@ struct StoredModeCase {
     bool playEnabled;
 };
 
-class StoredSoundMode : public ProgramTest,
-                        public ::testing::WithParamInterface<StoredModeCase> {};
+class StoredSoundMode : public ProgramTest, public ::testing::WithParamInterface<StoredModeCase> {};
 
 TEST_P(StoredSoundMode, SelectsItsEntryAndEnablesPlayOnlyWithOne) {
     const StoredModeCase& c = GetParam();
@@ -210,17 +233,16 @@ TEST_P(StoredSoundMode, SelectsItsEntryAndEnablesPlayOnlyWithOne) {
     EXPECT_EQ(Stored(setting::SoundMode), c.stored.value_or(ProgramTest::kAbsent));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, StoredSoundMode,
-    ::testing::Values(StoredModeCase{"FirstRun", std::nullopt, "", -1, false},
-                      StoredModeCase{"WindowsMM", 0, "Windows MM", 0, true},
-                      StoredModeCase{"DirectSound", 1, "DirectSound", 1, true},
-                      StoredModeCase{"NoSound", 2, "(no sound)", 2, true},
-                      StoredModeCase{"AskAgain", -1, "", -1, false},
-                      StoredModeCase{"JustPastTheList", 3, "", -1, false},
-                      StoredModeCase{"Seven", 7, "", -1, false},
-                      StoredModeCase{"BelowAskAgain", -2, "", -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, StoredSoundMode,
+                         ::testing::Values(StoredModeCase{"FirstRun", std::nullopt, "", -1, false},
+                                           StoredModeCase{"WindowsMM", 0, "Windows MM", 0, true},
+                                           StoredModeCase{"DirectSound", 1, "DirectSound", 1, true},
+                                           StoredModeCase{"NoSound", 2, "(no sound)", 2, true},
+                                           StoredModeCase{"AskAgain", -1, "", -1, false},
+                                           StoredModeCase{"JustPastTheList", 3, "", -1, false},
+                                           StoredModeCase{"Seven", 7, "", -1, false},
+                                           StoredModeCase{"BelowAskAgain", -2, "", -1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LauncherWindow, OnTheFirstRunPlayWaitsForAPick) {
     Start();
@@ -347,6 +369,7 @@ struct SoundFolderCase {
     const char* entry;
     const char* missing;
     int stored; // after PLAY
+    int loads;
     bool broken;
 };
 
@@ -360,8 +383,8 @@ TEST_P(PlaySoundFolder, OnlyAMissingChanceStopsTheProgram) {
     Pick(Splash(), c.entry);
     ClickPlay(Splash());
 
-    // Every load is made before the folder is judged.
-    EXPECT_EQ(CountOf(soundCalls, "Sample_Load "), 38);
+    // With sound, every load is made before the folder is judged.
+    EXPECT_EQ(CountOf(soundCalls, "Sample_Load "), c.loads);
     EXPECT_EQ(Stored(setting::SoundMode), c.stored);
     if (c.broken) {
         // The message first, then the store asks again next time, then the program ends.
@@ -378,12 +401,13 @@ TEST_P(PlaySoundFolder, OnlyAMissingChanceStopsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, PlaySoundFolder,
-    ::testing::Values(SoundFolderCase{"ChanceMissingWindowsMM", "Windows MM", "Chance", -1, true},
-                      SoundFolderCase{"ChanceMissingDirectSound", "DirectSound", "Chance", -1, true},
-                      SoundFolderCase{"NoteMissing", "Windows MM", "Note5", 0, false},
-                      SoundFolderCase{"StartMissing", "DirectSound", "Start", 1, false},
-                      // Without sound the folder is never looked at.
-                      SoundFolderCase{"ChanceMissingNoSound", "(no sound)", "Chance", 2, false}),
+    ::testing::Values(
+        SoundFolderCase{"ChanceMissingWindowsMM", "Windows MM", "Chance", -1, 38, true},
+        SoundFolderCase{"ChanceMissingDirectSound", "DirectSound", "Chance", -1, 38, true},
+        SoundFolderCase{"NoteMissing", "Windows MM", "Note5", 0, 38, false},
+        SoundFolderCase{"StartMissing", "DirectSound", "Start", 1, 38, false},
+        // Without sound the folder is never looked at.
+        SoundFolderCase{"ChanceMissingNoSound", "(no sound)", "Chance", 2, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the links -----------------------------------------------------------------------------------
@@ -406,12 +430,12 @@ TEST_P(Link, OpensItsAddressOnALeftClickOnly) {
     EXPECT_EQ(log, std::vector<std::string>{GetParam().opened});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, Link,
-    ::testing::Values(LinkCase{"Email", &TSplashForm::La_Email, "open mailto:kerno@orvane.example"},
-                      LinkCase{"Web", &TSplashForm::La_Http,
-                               "open https://www.orvane.example/kerno"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, Link,
+                         ::testing::Values(LinkCase{"Email", &TSplashForm::La_Email,
+                                                    "open mailto:kerno@orvane.example"},
+                                           LinkCase{"Web", &TSplashForm::La_Http,
+                                                    "open https://www.orvane.example/kerno"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LauncherWindow, ALinkPressedButReleasedElsewhereOpensNothing) {
     Start();
@@ -462,7 +486,9 @@ TEST_F(Menu, HoldsItsItemsInOrderWithTheirCaptionsAndKeys) {
         EXPECT_EQ(actions[static_cast<qsizetype>(i)], action);
         EXPECT_EQ(action->objectName(), QString::fromLatin1(c.name));
         EXPECT_EQ(action->isSeparator(), c.caption == nullptr);
-        if (c.caption) EXPECT_EQ(action->text(), QString::fromLatin1(c.caption));
+        if (c.caption) {
+            EXPECT_EQ(action->text(), QString::fromLatin1(c.caption));
+        }
         EXPECT_EQ(action->shortcut(), c.shortcut);
     }
     EXPECT_EQ(Splash().PM_1About->shortcut().toString(), QStringLiteral("F1"));
@@ -551,12 +577,12 @@ TEST_P(ResetHiscores, ZeroesBothScoresHeldAndStoredThenBeeps) {
     EXPECT_TRUE(core.Segments.TakeChanges().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, ResetHiscores,
-    ::testing::Values(ResetCase{"NothingStored", std::nullopt, std::nullopt, 120, 340},
-                      ResetCase{"BothStored", 900, 450, 900, 450},
-                      ResetCase{"OnlyBStored", std::nullopt, 75, 0, 75}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scores, ResetHiscores,
+                         ::testing::Values(ResetCase{"NothingStored", std::nullopt, std::nullopt,
+                                                     120, 340},
+                                           ResetCase{"BothStored", 900, 450, 900, 450},
+                                           ResetCase{"OnlyBStored", std::nullopt, 75, 0, 75}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Menu, ExitClosesTheMainWindowAndReleasesTheSound) {
     Start();
@@ -571,7 +597,9 @@ TEST_F(Menu, ExitClosesTheMainWindowAndReleasesTheSound) {
 
 TEST_F(Menu, AboutShowsOneBoxAtTheCornerWithoutBlockingTheDevice) {
     Start();
-    Form1().show();
+    // The first activation brings the launcher up in front; the second keeps the device.
+    test::Activate(Form1());
+    ASSERT_TRUE(test::Activate(Form1()));
     for (int i = 0; i < 2; ++i) {
         Splash().PM_1About->trigger();
         QCoreApplication::processEvents();

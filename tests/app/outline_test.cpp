@@ -53,7 +53,9 @@ TEST(Outline, TheStoredOutlineIsTheDevicesBandTable) {
         // Symmetric about x = 165.5: from L to 330 - L inclusive.
         EXPECT_EQ(band.Right(), 331 - band.x) << "row " << band.y;
         // A run of rows with the same edge is one band.
-        if (band.Bottom() < 580) EXPECT_NE(DesignedLeftEdge(band.Bottom()), band.x);
+        if (band.Bottom() < 580) {
+            EXPECT_NE(DesignedLeftEdge(band.Bottom()), band.x);
+        }
         nextRow = band.Bottom();
     }
     EXPECT_EQ(nextRow, 580);

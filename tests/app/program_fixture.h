@@ -78,8 +78,7 @@ protected:
             log.push_back("message " + text.toStdString());
         };
         desktop.terminate = [this] {
-            log.push_back("terminate with SoundMode=" +
-                          std::to_string(Stored(setting::SoundMode)));
+            log.push_back("terminate with SoundMode=" + std::to_string(Stored(setting::SoundMode)));
         };
         program_ = std::make_unique<Program>(sound_, wallClock_, std::move(desktop));
         wallClock_.Attach(program_->Form1().Core().Clock);
@@ -103,13 +102,12 @@ private:
     TempFolder folder_;
     std::filesystem::path previous_;
     FakeSoundLibrary fakeLibrary_;
-    RecordingSoundLibrary sound_{fakeLibrary_, [this](const std::string& call) {
-                                     if (call.starts_with("Init "))
-                                         soundCalls.push_back(
-                                             "SoundMode=" +
-                                             std::to_string(Stored(setting::SoundMode)));
-                                     soundCalls.push_back(call);
-                                 }};
+    RecordingSoundLibrary sound_{
+        fakeLibrary_, [this](const std::string& call) {
+            if (call.starts_with("Init "))
+                soundCalls.push_back("SoundMode=" + std::to_string(Stored(setting::SoundMode)));
+            soundCalls.push_back(call);
+        }};
     VirtualWallClock wallClock_;
     std::unique_ptr<Program> program_;
 };

@@ -13,7 +13,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; echo "--- the program printed:"; cat "$work/app.log"; exit 1; }
 
 # A display of our own, on the first free number.
 for n in $(seq 90 140); do

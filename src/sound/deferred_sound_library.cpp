@@ -1,0 +1,53 @@
+#include "sound/deferred_sound_library.h"
+
+#include <dlfcn.h>
+
+namespace kb {
+
+DeferredSoundLibrary::DeferredSoundLibrary(std::string modulePath)
+    : modulePath_(std::move(modulePath)) {}
+
+DeferredSoundLibrary::~DeferredSoundLibrary() {
+    // The library's own code lives in the module, so it goes first.
+    library_.reset();
+    if (module_) dlclose(module_);
+}
+
+void DeferredSoundLibrary::Init(int mixRate, int maxSoftwareChannels, unsigned flags) {
+    if (!library_) {
+        if (!module_) module_ = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module_) {
+            using Factory = SoundLibrary* (*)();
+            if (auto create = reinterpret_cast<Factory>(dlsym(module_, kFactorySymbol)))
+                library_.reset(create());
+        }
+    }
+    if (library_) library_->Init(mixRate, maxSoftwareChannels, flags);
+}
+
+void DeferredSoundLibrary::SetOutput(int outputType) {
+    if (library_) library_->SetOutput(outputType);
+}
+
+SampleHandle DeferredSoundLibrary::Sample_Load(int slot, const std::string& path, unsigned mode,
+                                               int length) {
+    return library_ ? library_->Sample_Load(slot, path, mode, length) : 0;
+}
+
+void DeferredSoundLibrary::PlaySound(int channel, SampleHandle sample) {
+    if (library_) library_->PlaySound(channel, sample);
+}
+
+void DeferredSoundLibrary::StopSound(int channel) {
+    if (library_) library_->StopSound(channel);
+}
+
+void DeferredSoundLibrary::Sample_Free(SampleHandle sample) {
+    if (library_) library_->Sample_Free(sample);
+}
+
+void DeferredSoundLibrary::Close() {
+    if (library_) library_->Close();
+}
+
+} // namespace kb
