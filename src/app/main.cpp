@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
     form1.beforeHandler = [&driver] { driver.Sync(); };
     form1.afterHandler = [&driver] { driver.Rearm(); };
     form1.onClosed = [] { QCoreApplication::quit(); };
+    // The message loop shows the main window and activates it; its first activation brings the
+    // launcher to the front.
     form1.show();
+    form1.activateWindow();
     driver.Rearm();
     return app.exec();
 }

@@ -4,7 +4,6 @@
 #include "settings/settings_store.h"
 
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -53,8 +52,14 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
         outline_ = QRegion(0, 0, kWidth, kHeight);
     }
 
+    // The menu opens when the right button is released, over any part of the device.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     for (const HotspotSpec& spec : Hotspots()) {
         auto* spot = new Hotspot(spec, this);
+        spot->setContextMenuPolicy(Qt::PreventContextMenu);
+        connect(spot, &Hotspot::released, this, [this, spot](Qt::MouseButton button, QPoint at) {
+            if (button == Qt::RightButton) OpenMenu(spot->mapToGlobal(at));
+        });
         hotspots_.emplace(std::string(spec.name), spot);
     }
     Hotspot* screenArea = hotspots_.at("Sh_screen");
@@ -157,10 +162,13 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
     Handle([&] { Im_BaseMouseMove(event->buttons(), event->position().toPoint()); });
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    if (!popupMenu_) return;
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    popupMenu_->popup(event->globalPos());
+    if (event->button() == Qt::RightButton) OpenMenu(event->globalPosition().toPoint());
+}
+
+void TForm1::OpenMenu(QPoint globalAt) {
+    if (popupMenu_) popupMenu_->popup(globalAt);
 }
 
 void TForm1::FormClose() { core_->Sound.LiberaSuoni(); }

@@ -60,12 +60,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void FormClose();
+    void OpenMenu(QPoint globalAt);
     void Handle(const std::function<void()>& handler);
 
     std::unique_ptr<IntegerStore> settings_;

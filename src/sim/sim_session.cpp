@@ -235,10 +235,6 @@ std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) 
                           QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(target, &event);
-        if (action == "up" && button == Qt::RightButton) {
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-            QCoreApplication::sendEvent(target, &menuEvent);
-        }
         return std::nullopt;
     }
     if (action == "move") {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -513,14 +514,25 @@ TEST_F(Menu, ItsKeysBelongToTheMainWindowOnly) {
     }
 }
 
-TEST_F(Menu, IsTheMainWindowsPopUpMenu) {
+TEST_F(Menu, OpensOnTheRightButtonsReleaseAnywhereOverTheMainWindow) {
     Start();
     Form1().show();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 100),
-                            Form1().mapToGlobal(QPoint(100, 100)));
-    QCoreApplication::sendEvent(&Form1(), &event);
-    EXPECT_TRUE(Splash().PM_Menu->isVisible());
-    Splash().PM_Menu->hide();
+    for (QWidget* over : {static_cast<QWidget*>(&Form1()),
+                          static_cast<QWidget*>(Form1().HotspotNamed("Sh_screen")),
+                          static_cast<QWidget*>(Form1().HotspotNamed("Puls_Hit"))}) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        const QPoint at(5, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(over->mapToGlobal(at)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(over, &press);
+        EXPECT_FALSE(Splash().PM_Menu->isVisible());
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at),
+                            QPointF(over->mapToGlobal(at)), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(over, &release);
+        EXPECT_TRUE(Splash().PM_Menu->isVisible());
+        Splash().PM_Menu->hide();
+    }
 }
 
 struct ShellItemCase {

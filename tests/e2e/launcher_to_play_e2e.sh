@@ -67,6 +67,10 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ "$X" = 347 ] && [ "$Y" = 94 ] || fail "main window at $X,$Y after PLAY, not centred at 347,94"
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^About Kerno - Brevo...\$" > /dev/null || break
+  sleep 0.05
+done
 xdotool search --onlyvisible --name "^About Kerno - Brevo...\$" > /dev/null && fail "launcher still shown"
 
 # Shaped: the corners of its box are not part of the window, its middle is.
