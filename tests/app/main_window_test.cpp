@@ -1,4 +1,4 @@
-#include "app_fixture.h"
+#include "program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 namespace kb {
 namespace {
 
+class MainWindow : public test::ProgramTest {};
+
 void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
           Qt::MouseButtons held) {
     QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
@@ -15,9 +17,8 @@ void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
     QCoreApplication::sendEvent(target, &event);
 }
 
-TEST(MainWindow, IsTheFramelessShapedDeviceOffTheScreen) {
-    test::ProgramFixture f;
-    TForm1& form1 = f.program->Form1();
+TEST_F(MainWindow, IsTheFramelessShapedDeviceOffTheScreen) {
+    TForm1& form1 = Start().Form1();
     EXPECT_EQ(form1.windowTitle(), QStringLiteral("Kerno (Brevo) Simulator"));
     EXPECT_EQ(form1.size(), QSize(329, 580));
     EXPECT_EQ(form1.pos(), QPoint(-400, 0));
@@ -34,18 +35,17 @@ TEST(MainWindow, IsTheFramelessShapedDeviceOffTheScreen) {
     EXPECT_EQ(qAlpha(shot.pixel(165, 300)), 255);
 }
 
-TEST(MainWindow, WithoutAnOutlineTheWindowStaysRectangular) {
-    test::CallLog sound;
+TEST_F(MainWindow, WithoutAnOutlineTheWindowStaysRectangular) {
+    test::FakeSoundLibrary sound;
     VirtualWallClock clock;
     TForm1 form1([](std::string_view) { return PicturePtr(); }, sound, clock, std::nullopt);
     EXPECT_TRUE(form1.mask().isEmpty());
     EXPECT_EQ(qAlpha(form1.Shot().pixel(0, 0)), 255);
 }
 
-TEST(MainWindow, OnlyTheFirstActivationShowsTheLauncher) {
-    test::ProgramFixture f;
-    TForm1& form1 = f.program->Form1();
-    QWidget& splash = f.program->SplashForm();
+TEST_F(MainWindow, OnlyTheFirstActivationShowsTheLauncher) {
+    TForm1& form1 = Start().Form1();
+    QWidget& splash = Splash();
     splash.hide();
     form1.FormActivate();
     EXPECT_TRUE(splash.isVisible());
@@ -55,7 +55,7 @@ TEST(MainWindow, OnlyTheFirstActivationShowsTheLauncher) {
     EXPECT_FALSE(splash.isVisible());
 }
 
-TEST(MainWindow, DraggingMovesTheWindowOnlyWithTheLeftButton) {
+TEST_F(MainWindow, DraggingMovesTheWindowOnlyWithTheLeftButton) {
     struct Case {
         const char* name;
         const char* control; // "" = the device picture itself
@@ -73,8 +73,7 @@ TEST(MainWindow, DraggingMovesTheWindowOnlyWithTheLeftButton) {
         {"a button hotspot", "Puls_GameA", Qt::LeftButton, Qt::LeftButton, {-400, 0}},
     };
     for (const Case& c : cases) {
-        test::ProgramFixture f;
-        TForm1& form1 = f.program->Form1();
+        TForm1& form1 = Start().Form1();
         QWidget* target = *c.control ? static_cast<QWidget*>(form1.HotspotNamed(c.control)) : &form1;
         Send(target, QEvent::MouseButtonPress, {40, 60}, c.pressed, c.pressed);
         Send(target, QEvent::MouseMove, {50, 45}, Qt::NoButton, c.held);
@@ -86,17 +85,15 @@ TEST(MainWindow, DraggingMovesTheWindowOnlyWithTheLeftButton) {
     }
 }
 
-TEST(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {
-    test::ProgramFixture f;
-    f.program->Form1().close();
-    ASSERT_EQ(f.sound.calls.size(), 39u);
-    for (std::size_t i = 0; i < 38; ++i) EXPECT_EQ(f.sound.calls[i], "Sample_Free 0");
-    EXPECT_EQ(f.sound.calls.back(), "Close");
+TEST_F(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {
+    Start().Form1().close();
+    ASSERT_EQ(soundCalls.size(), 39u);
+    for (std::size_t i = 0; i < 38; ++i) EXPECT_EQ(soundCalls[i], "Sample_Free 0");
+    EXPECT_EQ(soundCalls.back(), "Close");
 }
 
-TEST(MainWindow, ShowsTheResetStateLitAndRepaintsOnlyWhatChanges) {
-    test::ProgramFixture f;
-    TForm1& form1 = f.program->Form1();
+TEST_F(MainWindow, ShowsTheResetStateLitAndRepaintsOnlyWhatChanges) {
+    TForm1& form1 = Start().Form1();
     GameCore& core = form1.Core();
     EXPECT_EQ(core.GameMode, 3);
     const QImage lit = form1.Shot();
