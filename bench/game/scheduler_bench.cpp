@@ -19,8 +19,8 @@ void BM_SelfRearmingRuns(benchmark::State& state) {
         until += 1000;
         s.AdvanceTo(until);
     }
-    state.counters["runs/s"] = benchmark::Counter(static_cast<double>(runs),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["runs/s"] =
+        benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SelfRearmingRuns)->Arg(1)->Arg(14)->Unit(benchmark::kMillisecond);
 

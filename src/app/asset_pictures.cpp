@@ -31,8 +31,7 @@ Picture PictureFromImage(const QImage& image) {
 QImage ImageFromPicture(const Picture& picture) {
     QImage image(picture.width, picture.height, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height; ++y)
-        std::memcpy(image.scanLine(y), picture.Row(y),
-                    static_cast<std::size_t>(picture.width) * 4);
+        std::memcpy(image.scanLine(y), picture.Row(y), static_cast<std::size_t>(picture.width) * 4);
     return image;
 }
 
@@ -44,7 +43,8 @@ QImage LoadJpegAsset(const QString& path, QString* error) {
     }
     const QByteArray bytes = file.readAll();
     std::string why;
-    const auto picture = DecodeJpeg(std::as_bytes(std::span(bytes.constData(), bytes.size())), &why);
+    const auto picture =
+        DecodeJpeg(std::as_bytes(std::span(bytes.constData(), bytes.size())), &why);
     if (!picture) {
         if (error) *error = QStringLiteral("%1: %2").arg(path, QString::fromStdString(why));
         return {};
@@ -71,9 +71,8 @@ AssetPictures::AssetPictures() {
             pictures_.emplace(name, std::make_shared<Picture>(PictureFromImage(it->second)));
         } else if (spec.picture.kind == PictureSource::Kind::Jpeg) {
             QString error;
-            const QImage image =
-                LoadJpegAsset(QStringLiteral(":/device/%1.jpg").arg(QString::fromStdString(name)),
-                              &error);
+            const QImage image = LoadJpegAsset(
+                QStringLiteral(":/device/%1.jpg").arg(QString::fromStdString(name)), &error);
             if (image.isNull()) {
                 errors_ << error;
                 continue;

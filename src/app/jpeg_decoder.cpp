@@ -16,14 +16,16 @@ std::optional<Picture> DecodeJpeg(std::span<const std::byte> data, std::string* 
     auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     const auto size = static_cast<unsigned long>(data.size());
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(tj.get(), bytes, size, &width, &height, &subsampling, &colourspace) != 0)
+    if (tjDecompressHeader3(tj.get(), bytes, size, &width, &height, &subsampling, &colourspace) !=
+        0)
         return fail(tjGetErrorStr2(tj.get()));
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
         return fail("picture size out of range");
     Picture picture(width, height);
     // BGRA in memory is 0xAARRGGBB as a little-endian word, with alpha set to opaque.
-    if (tjDecompress2(tj.get(), bytes, size, reinterpret_cast<unsigned char*>(picture.pixels.data()),
-                      width, width * 4, height, TJPF_BGRA, TJFLAG_STOPONWARNING) != 0)
+    if (tjDecompress2(tj.get(), bytes, size,
+                      reinterpret_cast<unsigned char*>(picture.pixels.data()), width, width * 4,
+                      height, TJPF_BGRA, TJFLAG_STOPONWARNING) != 0)
         return fail(tjGetErrorStr2(tj.get()));
     return picture;
 }

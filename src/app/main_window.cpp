@@ -33,6 +33,8 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
     setWindowTitle(QStringLiteral("Kerno (Brevo) Simulator"));
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The front panel's hints help most before the player has clicked the device at all.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     QPalette white = palette();
@@ -63,9 +65,8 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
         hotspots_.emplace(std::string(spec.name), spot);
     }
     Hotspot* screenArea = hotspots_.at("Sh_screen");
-    connect(screenArea, &Hotspot::pressed, this, [this](Qt::MouseButton, QPoint at) {
-        Handle([&] { Im_BaseMouseDown(at); });
-    });
+    connect(screenArea, &Hotspot::pressed, this,
+            [this](Qt::MouseButton, QPoint at) { Handle([&] { Im_BaseMouseDown(at); }); });
     connect(screenArea, &Hotspot::moved, this, [this](Qt::MouseButtons buttons, QPoint at) {
         Handle([&] { Im_BaseMouseMove(buttons, at); });
     });
@@ -73,8 +74,8 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
     settings_ = std::make_unique<SettingsStore>();
     core_->FormCreate(*settings_);
 
-    image_ = QImage(reinterpret_cast<uchar*>(composite_.pixels.data()), kWidth, kHeight,
-                    kWidth * 4, QImage::Format_ARGB32);
+    image_ = QImage(reinterpret_cast<uchar*>(composite_.pixels.data()), kWidth, kHeight, kWidth * 4,
+                    QImage::Format_ARGB32);
     Composite(core_->Segments, composite_);
     core_->Segments.TakeChanges();
 }
@@ -171,7 +172,9 @@ void TForm1::OpenMenu(QPoint globalAt) {
     if (popupMenu_) popupMenu_->popup(globalAt);
 }
 
-void TForm1::FormClose() { core_->Sound.LiberaSuoni(); }
+void TForm1::FormClose() {
+    core_->Sound.LiberaSuoni();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     Handle([&] { FormClose(); });

@@ -21,8 +21,12 @@ TimeOfDay Read(bool local) {
 
 } // namespace
 
-TimeOfDay SystemWallClock::Local() const { return Read(true); }
-TimeOfDay SystemWallClock::Utc() const { return Read(false); }
+TimeOfDay SystemWallClock::Local() const {
+    return Read(true);
+}
+TimeOfDay SystemWallClock::Utc() const {
+    return Read(false);
+}
 
 void SystemWallClock::AwaitNextMillisecond() {
     const auto start = Utc().Milliseconds();

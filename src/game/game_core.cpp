@@ -15,10 +15,8 @@ GameCore::GameCore(const SegmentModel::PictureLookup& pictures, SoundLibrary& so
       TimerNoteOut(Clock.Add("TimerNoteOut", 350, [this] { TimerNoteOutTimer(); })),
       TimerGioco(Clock.Add("TimerGioco", 500, [this] { TimerGiocoTimer(); })),
       TimerPimbo(Clock.Add("TimerPimbo", 300, [this] { TimerPimboTimer(); })),
-      TimerMissNotePimbo(
-          Clock.Add("TimerMissNotePimbo", 1, [this] { TimerMissNotePimboTimer(); })),
-      TimerMissNoteKerno(
-          Clock.Add("TimerMissNoteKerno", 1, [this] { TimerMissNoteKernoTimer(); })),
+      TimerMissNotePimbo(Clock.Add("TimerMissNotePimbo", 1, [this] { TimerMissNotePimboTimer(); })),
+      TimerMissNoteKerno(Clock.Add("TimerMissNoteKerno", 1, [this] { TimerMissNoteKernoTimer(); })),
       TimerBonus(Clock.Add("TimerBonus", 1, [this] { TimerBonusTimer(); })),
       TimerBlink(Clock.Add("TimerBlink", 1, [this] { TimerBlinkTimer(); })),
       TimerOver(Clock.Add("TimerOver", 1700, [this] { TimerOverTimer(); })),

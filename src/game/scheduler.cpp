@@ -4,7 +4,9 @@
 
 namespace kb {
 
-void Timer::Arm() { due_ = (enabled_ && interval_ > 0) ? owner_.now_ + interval_ : kNever; }
+void Timer::Arm() {
+    due_ = (enabled_ && interval_ > 0) ? owner_.now_ + interval_ : kNever;
+}
 
 void Timer::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;

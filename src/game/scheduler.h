@@ -29,8 +29,8 @@ public:
 private:
     friend class Scheduler;
     Timer(Scheduler& owner, std::string name, int interval, std::function<void()> handler)
-        : owner_(owner), name_(std::move(name)), interval_(interval),
-          handler_(std::move(handler)) {}
+        : owner_(owner), name_(std::move(name)), interval_(interval), handler_(std::move(handler)) {
+    }
     void Arm();
 
     static constexpr Millis kNever = std::numeric_limits<Millis>::max();

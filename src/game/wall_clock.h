@@ -11,8 +11,7 @@ struct TimeOfDay {
     int millisecond = 0;
 
     std::int64_t Milliseconds() const {
-        return ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 +
-               millisecond;
+        return ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
     }
     static TimeOfDay FromMilliseconds(std::int64_t ms);
 };

@@ -11,12 +11,12 @@ void Composite(const SegmentModel& model, Picture& target, const Rect& area) {
     // Beneath everything there is nothing: black, like an unlit screen. The device picture
     // usually covers it all, and then there is no need to clear first.
     const auto& segments = model.InStackingOrder();
-    const bool covered = !segments.empty() && segments.front().Visible() &&
-                         !segments.front().Transparent() && segments.front().Picture() &&
-                         Rect{0, 0, segments.front().Picture()->width,
-                              segments.front().Picture()->height}
-                                 .Intersected(segments.front().Box())
-                                 .Intersected(clip) == clip;
+    const bool covered =
+        !segments.empty() && segments.front().Visible() && !segments.front().Transparent() &&
+        segments.front().Picture() &&
+        Rect{0, 0, segments.front().Picture()->width, segments.front().Picture()->height}
+                .Intersected(segments.front().Box())
+                .Intersected(clip) == clip;
     if (!covered)
         for (int y = clip.y; y < clip.Bottom(); ++y)
             std::fill_n(target.Row(y) + clip.x, clip.w, 0xFF000000u);
@@ -26,8 +26,8 @@ void Composite(const SegmentModel& model, Picture& target, const Rect& area) {
         const Picture& pic = *s.Picture();
         const Rect box = s.Box();
         const Rect drawn =
-            Rect{box.x, box.y, std::min(box.w, pic.width), std::min(box.h, pic.height)}
-                .Intersected(clip);
+            Rect{box.x, box.y, std::min(box.w, pic.width), std::min(box.h, pic.height)}.Intersected(
+                clip);
         if (drawn.Empty()) continue;
         const int dx = drawn.x - box.x;
         for (int y = drawn.y; y < drawn.Bottom(); ++y) {

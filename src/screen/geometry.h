@@ -14,7 +14,9 @@ struct Rect {
     int Right() const { return x + w; }
     int Bottom() const { return y + h; }
     bool Empty() const { return w <= 0 || h <= 0; }
-    bool Contains(int px, int py) const { return px >= x && px < Right() && py >= y && py < Bottom(); }
+    bool Contains(int px, int py) const {
+        return px >= x && px < Right() && py >= y && py < Bottom();
+    }
 
     Rect Intersected(const Rect& o) const {
         const int l = std::max(x, o.x), t = std::max(y, o.y);

@@ -10,9 +10,17 @@ using C = HotspotSpec::Cursor;
 constexpr std::array kHotspots = std::to_array<HotspotSpec>({
     {"Sh_screen", {72, 136, 185, 105}, C::Default, ""},
     {"Puls_Hit", {227, 474, 39, 35}, C::Help, "Use 'CTRL' key to hit notes"},
-    {"Puls_GameA", {175, 446, 19, 11}, C::HandPoint, "Click to start Game A (hold to view hiscore)"},
-    {"Puls_GameB", {205, 446, 19, 11}, C::HandPoint, "Click to start Game B (hold to view hiscore)"},
-    {"Puls_Time", {235, 446, 19, 11}, C::HandPoint,
+    {"Puls_GameA",
+     {175, 446, 19, 11},
+     C::HandPoint,
+     "Click to start Game A (hold to view hiscore)"},
+    {"Puls_GameB",
+     {205, 446, 19, 11},
+     C::HandPoint,
+     "Click to start Game B (hold to view hiscore)"},
+    {"Puls_Time",
+     {235, 446, 19, 11},
+     C::HandPoint,
      "Click to view current time (hold to view alarm time)"},
     {"Sh_Movement", {66, 442, 35, 63}, C::Help, "Use left and right arrow keys"},
     {"Sh_ACL", {160, 476, 12, 12}, C::HandPoint, "Click to reset game"},
@@ -21,6 +29,8 @@ constexpr std::array kHotspots = std::to_array<HotspotSpec>({
 
 } // namespace
 
-std::span<const HotspotSpec> Hotspots() { return kHotspots; }
+std::span<const HotspotSpec> Hotspots() {
+    return kHotspots;
+}
 
 } // namespace kb

@@ -11,10 +11,15 @@ constexpr PictureSource Own(int w, int h, int bpp) {
 constexpr PictureSource CopyOf(std::string_view from) {
     return {PictureSource::Kind::CopyOf, 0, 0, 0, from};
 }
-constexpr PictureSource None() { return {}; }
-constexpr PictureSource Jpeg() { return {PictureSource::Kind::Jpeg, 0, 0, 0, {}}; }
+constexpr PictureSource None() {
+    return {};
+}
+constexpr PictureSource Jpeg() {
+    return {PictureSource::Kind::Jpeg, 0, 0, 0, {}};
+}
 
 // stack, name, box {x, y, w, h}, transparent, auto size, visible at creation, picture
+// clang-format off
 constexpr std::array kInventory = std::to_array<SegmentSpec>({
     {1, "Im_Base", {0, 0, 329, 580}, false, false, true, Jpeg()},
     {2, "Im_Albero", {74, 146, 181, 40}, false, false, false, Own(181, 40, 4)},
@@ -135,6 +140,7 @@ constexpr std::array kInventory = std::to_array<SegmentSpec>({
     {118, "Puls_GameB", {205, 446, 19, 11}, false, false, true, Jpeg()},
     {119, "Puls_Time", {235, 446, 19, 11}, false, false, true, Jpeg()},
 });
+// clang-format on
 
 constexpr std::array kCopies = std::to_array<PictureCopy>({
     {"Im_Pimbo2d", "Im_Pimbo1d"},
@@ -154,7 +160,11 @@ constexpr std::array kCopies = std::to_array<PictureCopy>({
 
 } // namespace
 
-std::span<const SegmentSpec> SegmentInventory() { return kInventory; }
-std::span<const PictureCopy> PictureCopies() { return kCopies; }
+std::span<const SegmentSpec> SegmentInventory() {
+    return kInventory;
+}
+std::span<const PictureCopy> PictureCopies() {
+    return kCopies;
+}
 
 } // namespace kb

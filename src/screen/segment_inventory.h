@@ -11,9 +11,9 @@ namespace kb {
 struct PictureSource {
     enum class Kind { Own, CopyOf, None, Jpeg };
     Kind kind = Kind::None;
-    int width = 0;  // Own: the bitmap's size, which may exceed the box
+    int width = 0; // Own: the bitmap's size, which may exceed the box
     int height = 0;
-    int bitsPerPixel = 0; // Own: 1 (two colours) or 4 (up to sixteen)
+    int bitsPerPixel = 0;  // Own: 1 (two colours) or 4 (up to sixteen)
     std::string_view from; // CopyOf: the segment whose picture is copied at creation
 };
 

@@ -42,7 +42,9 @@ std::optional<TimeOfDay> ParseTimeOfDay(const std::string& text) {
     return TimeOfDay{h, m, s, ms};
 }
 
-const char* Bit(bool b) { return b ? "1" : "0"; }
+const char* Bit(bool b) {
+    return b ? "1" : "0";
+}
 
 std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
     if (name == "left") return Qt::LeftButton;
@@ -103,7 +105,9 @@ std::string SimSession::At() const {
     return "@" + std::to_string(program_ ? program_->Form1().Core().Clock.Now() : 0);
 }
 
-void SimSession::Emit(const std::string& text) { out_ << text << '\n' << std::flush; }
+void SimSession::Emit(const std::string& text) {
+    out_ << text << '\n' << std::flush;
+}
 
 void SimSession::End() {
     if (ended_) return;
@@ -151,7 +155,8 @@ std::optional<std::string> SimSession::Execute(const std::string& line) {
         if (!ms || *ms < 0) return "wait takes a number of milliseconds";
         Wait(*ms);
     } else if (cmd == "print") {
-        if (args != 1) return "print takes one of state, lit, buttons, readout, timers, settings, window";
+        if (args != 1)
+            return "print takes one of state, lit, buttons, readout, timers, settings, window";
         error = Print(words[1]);
     } else if (cmd == "trace") {
         if (args != 1 || (words[1] != "on" && words[1] != "off")) return "trace takes on or off";
@@ -190,8 +195,8 @@ std::optional<std::string> SimSession::Execute(const std::string& line) {
 std::optional<std::string> SimSession::Menu(const std::string& item) {
     TSplashForm& s = program_->SplashForm();
     const std::map<std::string, QAction*> items = {
-        {"about", s.PM_1About},       {"readme", s.PM_3Readme},   {"whatsnew", s.PM_4Whatsnew},
-        {"manual", s.PM_6Instruct},   {"hiscore", s.PM_8Hiscore}, {"exit", s.PM_10Exit}};
+        {"about", s.PM_1About},     {"readme", s.PM_3Readme},   {"whatsnew", s.PM_4Whatsnew},
+        {"manual", s.PM_6Instruct}, {"hiscore", s.PM_8Hiscore}, {"exit", s.PM_10Exit}};
     const auto it = items.find(item);
     if (it == items.end()) return "no menu item " + item;
     it->second->trigger();
@@ -207,8 +212,8 @@ std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) 
         target = &form1;
     } else {
         static const std::map<std::string, std::string> names = {
-            {"gamea", "Puls_GameA"}, {"gameb", "Puls_GameB"},    {"time", "Puls_Time"},
-            {"acl", "Sh_ACL"},       {"alarm", "Sh_Alarm"},      {"movement", "Sh_Movement"},
+            {"gamea", "Puls_GameA"}, {"gameb", "Puls_GameB"}, {"time", "Puls_Time"},
+            {"acl", "Sh_ACL"},       {"alarm", "Sh_Alarm"},   {"movement", "Sh_Movement"},
             {"hit", "Puls_Hit"},     {"screen", "Sh_screen"}};
         const auto it = names.find(w[2]);
         if (it == names.end()) return "no control " + w[2];
@@ -282,8 +287,8 @@ std::optional<std::string> SimSession::Print(const std::string& what) {
     if (what == "state") {
         o << "state InGame=" << Bit(c.InGame) << " ControlsOn=" << Bit(c.ControlsOn)
           << " HammerArmed=" << Bit(c.HammerArmed) << " MissCount=" << c.MissCount
-          << " GameMode=" << c.GameMode << " QuietColumn=" << c.QuietColumn
-          << " Score=" << c.Score << " HitPoints=" << c.HitPoints << " HiScoreA=" << c.HiScoreA
+          << " GameMode=" << c.GameMode << " QuietColumn=" << c.QuietColumn << " Score=" << c.Score
+          << " HitPoints=" << c.HitPoints << " HiScoreA=" << c.HiScoreA
           << " HiScoreB=" << c.HiScoreB << " KernoPos=" << c.KernoPos
           << " MovedLeft=" << Bit(c.MovedLeft) << " BonusMode=" << Bit(c.BonusMode)
           << " SpawnLimit=" << c.SpawnLimit << " NoteBank=" << c.NoteBank
@@ -300,8 +305,7 @@ std::optional<std::string> SimSession::Print(const std::string& what) {
         for (const Segment& s : c.Segments.InStackingOrder()) {
             const auto name = s.Name();
             const bool holder = name.starts_with("Im_Num") && !name.starts_with("Im_NumPos");
-            if (!s.Visible() || holder || name == "Im_Base" || name.starts_with("Puls_"))
-                continue;
+            if (!s.Visible() || holder || name == "Im_Base" || name.starts_with("Puls_")) continue;
             o << ' ' << name;
         }
     } else if (what == "buttons") {

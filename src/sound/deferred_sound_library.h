@@ -19,8 +19,7 @@ public:
 
     void Init(int mixRate, int maxSoftwareChannels, unsigned flags) override;
     void SetOutput(int outputType) override;
-    SampleHandle Sample_Load(int slot, const std::string& path, unsigned mode,
-                             int length) override;
+    SampleHandle Sample_Load(int slot, const std::string& path, unsigned mode, int length) override;
     void PlaySound(int channel, SampleHandle sample) override;
     void StopSound(int channel) override;
     void Sample_Free(SampleHandle sample) override;

@@ -517,18 +517,17 @@ TEST_F(Menu, ItsKeysBelongToTheMainWindowOnly) {
 TEST_F(Menu, OpensOnTheRightButtonsReleaseAnywhereOverTheMainWindow) {
     Start();
     Form1().show();
-    for (QWidget* over : {static_cast<QWidget*>(&Form1()),
-                          static_cast<QWidget*>(Form1().HotspotNamed("Sh_screen")),
-                          static_cast<QWidget*>(Form1().HotspotNamed("Puls_Hit"))}) {
+    for (QWidget* over :
+         {static_cast<QWidget*>(&Form1()), static_cast<QWidget*>(Form1().HotspotNamed("Sh_screen")),
+          static_cast<QWidget*>(Form1().HotspotNamed("Puls_Hit"))}) {
         SCOPED_TRACE(over->objectName().toStdString());
         const QPoint at(5, 5);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(over->mapToGlobal(at)),
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(over, &press);
         EXPECT_FALSE(Splash().PM_Menu->isVisible());
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at),
-                            QPointF(over->mapToGlobal(at)), Qt::RightButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(over->mapToGlobal(at)),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(over, &release);
         EXPECT_TRUE(Splash().PM_Menu->isVisible());
         Splash().PM_Menu->hide();

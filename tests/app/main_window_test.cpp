@@ -74,7 +74,8 @@ TEST_F(MainWindow, DraggingMovesTheWindowOnlyWithTheLeftButton) {
     };
     for (const Case& c : cases) {
         TForm1& form1 = Start().Form1();
-        QWidget* target = *c.control ? static_cast<QWidget*>(form1.HotspotNamed(c.control)) : &form1;
+        QWidget* target =
+            *c.control ? static_cast<QWidget*>(form1.HotspotNamed(c.control)) : &form1;
         Send(target, QEvent::MouseButtonPress, {40, 60}, c.pressed, c.pressed);
         Send(target, QEvent::MouseMove, {50, 45}, Qt::NoButton, c.held);
         EXPECT_EQ(form1.pos(), c.expected) << c.name;

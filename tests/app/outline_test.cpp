@@ -88,7 +88,7 @@ TEST(Outline, AnythingThatDoesNotCheckOutGivesNoOutline) {
         {"count", WithField(12, 83)},
         {"region size", WithField(16, 1328)},
         {"huge count", WithField(12, 0x10000001)},
-        {"empty band", WithField(4 + 32 + 8, 136)},          // right edge = left edge
+        {"empty band", WithField(4 + 32 + 8, 136)},               // right edge = left edge
         {"band outside the bounds", WithField(4 + 32 + 12, 581)}, // bottom past 580
         {"empty bounds", WithField(4 + 16 + 8, 1)},
     };

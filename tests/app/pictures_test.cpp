@@ -42,8 +42,8 @@ TEST(Pictures, EverySegmentBitmapHasItsSizeAndColourDepth) {
 
 TEST(Pictures, TheReadoutIsCyan) {
     const auto bitmaps = AssetPictures::SegmentBitmaps();
-    for (const char* name : {"Im_Num0", "Im_Num1", "Im_Num8", "Im_TimeAM", "Im_TimePM",
-                             "Im_TimePP", "Im_GameA", "Im_GameB", "Im_Miss0"}) {
+    for (const char* name : {"Im_Num0", "Im_Num1", "Im_Num8", "Im_TimeAM", "Im_TimePM", "Im_TimePP",
+                             "Im_GameA", "Im_GameB", "Im_Miss0"}) {
         const auto colours = Colours(bitmaps.at(name).convertToFormat(QImage::Format_ARGB32));
         EXPECT_EQ(colours, (std::set<QRgb>{qRgb(0, 0, 0), qRgb(0x7B, 0xEF, 0xE7)})) << name;
     }
@@ -51,9 +51,9 @@ TEST(Pictures, TheReadoutIsCyan) {
 
 TEST(Pictures, EveryJpegDecodesAtItsSize) {
     const std::pair<const char*, QSize> jpegs[] = {
-        {":/device/Im_Base.jpg", {329, 580}},    {":/device/Puls_Hit.jpg", {39, 35}},
-        {":/device/Puls_GameA.jpg", {19, 11}},   {":/device/Puls_GameB.jpg", {19, 11}},
-        {":/device/Puls_Time.jpg", {19, 11}},    {":/device/Im_Foto.jpg", {252, 84}},
+        {":/device/Im_Base.jpg", {329, 580}},     {":/device/Puls_Hit.jpg", {39, 35}},
+        {":/device/Puls_GameA.jpg", {19, 11}},    {":/device/Puls_GameB.jpg", {19, 11}},
+        {":/device/Puls_Time.jpg", {19, 11}},     {":/device/Im_Foto.jpg", {252, 84}},
         {":/launcher/Im_Piccina.jpg", {230, 164}}};
     for (const auto& [path, size] : jpegs) {
         QString error;

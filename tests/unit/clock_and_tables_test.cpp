@@ -14,9 +14,9 @@ TEST(ClockSeededDraw, FollowsTheSeedFormula) {
         std::uint32_t expected;
     };
     // seed := ms * 134775813 + 1 (mod 2^32); value := (seed * n) >> 32, worked out by hand.
-    for (const Case& c : {Case{0, 100, 0}, Case{1, 100, 3}, Case{1000, 100, 37},
-                          Case{43200000, 3, 1}, Case{86399999, 4, 2}, Case{12345678, 100, 62},
-                          Case{12345678, 3, 1}})
+    for (const Case& c :
+         {Case{0, 100, 0}, Case{1, 100, 3}, Case{1000, 100, 37}, Case{43200000, 3, 1},
+          Case{86399999, 4, 2}, Case{12345678, 100, 62}, Case{12345678, 3, 1}})
         EXPECT_EQ(ClockSeededDraw(c.ms, c.n), c.expected) << c.ms << " over " << c.n;
 }
 
@@ -33,8 +33,7 @@ TEST(VirtualWallClock, MovesWithVirtualTimeFromWhereItWasSet) {
     clock.Set({23, 59, 59, 900});
     s.AdvanceTo(650);
     const TimeOfDay t = clock.Local();
-    EXPECT_EQ((std::array{t.hour, t.minute, t.second, t.millisecond}),
-              (std::array{0, 0, 0, 50}));
+    EXPECT_EQ((std::array{t.hour, t.minute, t.second, t.millisecond}), (std::array{0, 0, 0, 50}));
     // A draw repeated because the reading has not moved waits a millisecond first.
     const auto before = clock.Utc().Milliseconds();
     clock.AwaitNextMillisecond();

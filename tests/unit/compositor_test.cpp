@@ -70,7 +70,7 @@ TEST_F(CompositorTest, LaterStackingDrawsOver) {
 }
 
 TEST_F(CompositorTest, OversizedPicturesAreClippedToTheirBox) {
-    Give("Im_Pimbo3z1", Picture(4, 4, kRed)); // box 193,151 3x4
+    Give("Im_Pimbo3z1", Picture(4, 4, kRed));   // box 193,151 3x4
     Give("Im_Pimbo3z2", Picture(5, 5, kGreen)); // box 195,148 3x2
     const Picture out = Composed();
     EXPECT_EQ(out.At(195, 154), kRed);

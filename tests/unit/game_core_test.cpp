@@ -47,11 +47,11 @@ protected:
 
 TEST_F(GameCoreTest, TimersAreCreatedDisabledWithTheirDesignIntervals) {
     const std::pair<const char*, int> expected[] = {
-        {"TimerClock", 1},       {"TimerMusicaAvvio", 1},   {"TimerJump", 1},
-        {"TimerMissJump", 1},    {"TimerHammer", 150},      {"TimerNoteOut", 350},
-        {"TimerGioco", 500},     {"TimerPimbo", 300},       {"TimerMissNotePimbo", 1},
+        {"TimerClock", 1},         {"TimerMusicaAvvio", 1}, {"TimerJump", 1},
+        {"TimerMissJump", 1},      {"TimerHammer", 150},    {"TimerNoteOut", 350},
+        {"TimerGioco", 500},       {"TimerPimbo", 300},     {"TimerMissNotePimbo", 1},
         {"TimerMissNoteKerno", 1}, {"TimerBonus", 1},       {"TimerBlink", 1},
-        {"TimerOver", 1700},     {"TimerOver2", 300000}};
+        {"TimerOver", 1700},       {"TimerOver2", 300000}};
     const auto& timers = core_.Clock.Timers();
     ASSERT_EQ(timers.size(), std::size(expected));
     for (std::size_t i = 0; i < timers.size(); ++i) {
@@ -112,7 +112,8 @@ TEST_F(GameCoreTest, DraggingMovesByWhatThePointerLeftTheGrabbedPoint) {
         bool left;
         int expectedLeft, expectedTop;
     };
-    for (const Case& c : {Case{"left button", true, 110, -15}, Case{"no left button", false, 100, 0}}) {
+    for (const Case& c :
+         {Case{"left button", true, 110, -15}, Case{"no left button", false, 100, 0}}) {
         core_.Im_BaseMouseDown(40, 60);
         int left = 100, top = 0;
         core_.Im_BaseMouseMove(c.left, 50, 45, left, top);

@@ -26,9 +26,12 @@ TEST(Inventory, HoldsEveryPictureControlOnceInStackingOrder) {
     }
     int switched = 0, places = 0, holders = 0;
     for (const SegmentSpec& s : inv) {
-        if (IsHolder(s.name)) ++holders;
-        else if (s.name.starts_with("Im_NumPos")) ++places;
-        else if (s.name != "Im_Base" && !s.name.starts_with("Puls_")) ++switched;
+        if (IsHolder(s.name))
+            ++holders;
+        else if (s.name.starts_with("Im_NumPos"))
+            ++places;
+        else if (s.name != "Im_Base" && !s.name.starts_with("Puls_"))
+            ++switched;
     }
     EXPECT_EQ(switched, 99);
     EXPECT_EQ(places, 4);
@@ -73,8 +76,8 @@ TEST(Inventory, SpotChecksOfBoxesFlagsAndPictures) {
         {"Puls_Time", {235, 446, 19, 11}, false, false, true, 0, 0, 0},
     };
     for (const Expect& e : cases) {
-        const auto it = std::ranges::find(SegmentInventory(), std::string_view(e.name),
-                                          &SegmentSpec::name);
+        const auto it =
+            std::ranges::find(SegmentInventory(), std::string_view(e.name), &SegmentSpec::name);
         ASSERT_NE(it, SegmentInventory().end()) << e.name;
         EXPECT_EQ(it->box, e.box) << e.name;
         EXPECT_EQ(it->transparent, e.transparent) << e.name;

@@ -92,10 +92,10 @@ TEST_F(Compositions, PreparaSchermoShowsTheSceneryAndKeepsThePianoAsItWas) {
         screen_.RiempiSchermo(missCount_);
         model_["Im_Piano1"].SetVisible(pianoLit);
         screen_.PreparaSchermo();
-        Names expected{"Im_Albero", "Im_Albero2", "Im_Erba1", "Im_Erba2", "Im_Plat1",
-                       "Im_Plat2",  "Im_Plat3",   "Im_Plat4", "Im_GameA", "Im_GameB",
-                       "Im_TimeAM", "Im_TimePP",  "Im_NumPos1", "Im_NumPos2", "Im_NumPos3",
-                       "Im_NumPos4"};
+        Names expected{"Im_Albero",  "Im_Albero2", "Im_Erba1",   "Im_Erba2",
+                       "Im_Plat1",   "Im_Plat2",   "Im_Plat3",   "Im_Plat4",
+                       "Im_GameA",   "Im_GameB",   "Im_TimeAM",  "Im_TimePP",
+                       "Im_NumPos1", "Im_NumPos2", "Im_NumPos3", "Im_NumPos4"};
         if (pianoLit) expected.insert("Im_Piano1");
         EXPECT_EQ(Lit(), expected) << "piano lit: " << pianoLit;
         EXPECT_EQ(missCount_, 3); // the misses are hidden directly
@@ -115,18 +115,22 @@ TEST_F(Compositions, GroupPairsSwitchTheirSets) {
         return [=](Screen& s, bool on) { (s.*(on ? show : hide))(arg); };
     };
     const Case cases[] = {
-        {"birds awake", pair(&Screen::NascondiTuttoPimboSu, &Screen::MostraTuttoPimboSu),
+        {"birds awake",
+         pair(&Screen::NascondiTuttoPimboSu, &Screen::MostraTuttoPimboSu),
          {"Im_Pimbo1u", "Im_Pimbo2u", "Im_Pimbo3u", "Im_Pimbo4u"}},
-        {"birds asleep", pair(&Screen::NascondiTuttoPimboGiu, &Screen::MostraTuttoPimboGiu),
+        {"birds asleep",
+         pair(&Screen::NascondiTuttoPimboGiu, &Screen::MostraTuttoPimboGiu),
          {"Im_Pimbo1d", "Im_Pimbo2d", "Im_Pimbo3d", "Im_Pimbo4d"}},
         {"second sleep marks",
          withArg(&Screen::NascondiTuttoPimboZeta, &Screen::MostraTuttoPimboZeta, 2),
          {"Im_Pimbo1z2", "Im_Pimbo2z2", "Im_Pimbo3z2", "Im_Pimbo4z2"}},
-        {"row 4", withArg(&Screen::NascondiTuttoNoteFila, &Screen::MostraTuttoNoteFila, 4),
+        {"row 4",
+         withArg(&Screen::NascondiTuttoNoteFila, &Screen::MostraTuttoNoteFila, 4),
          {"Im_Nota14", "Im_Nota24", "Im_Nota34", "Im_Nota44"}},
-        {"scenery", pair(&Screen::NascondiTuttoFondale, &Screen::MostraTuttoFondale),
-         {"Im_Albero", "Im_Albero2", "Im_Erba1", "Im_Erba2", "Im_Plat1", "Im_Plat2",
-          "Im_Plat3", "Im_Plat4"}},
+        {"scenery",
+         pair(&Screen::NascondiTuttoFondale, &Screen::MostraTuttoFondale),
+         {"Im_Albero", "Im_Albero2", "Im_Erba1", "Im_Erba2", "Im_Plat1", "Im_Plat2", "Im_Plat3",
+          "Im_Plat4"}},
     };
     const Names places{"Im_NumPos1", "Im_NumPos2", "Im_NumPos3", "Im_NumPos4"};
     for (const Case& c : cases) {
@@ -198,14 +202,13 @@ TEST_F(Compositions, TheLittleSceneStepsThroughItsPoses) {
                           "Im_Tavo1hand1", "Im_Tavo1hand3"})
         model_[n].Show();
     EXPECT_EQ(diff(0), (std::pair{Names{}, Names{}}));
-    EXPECT_EQ(diff(1), (std::pair{Names{"Im_Dessa2"},
-                                  Names{"Im_Dessa1", "Im_Dessa1z1", "Im_Dessa1z2"}}));
+    EXPECT_EQ(diff(1),
+              (std::pair{Names{"Im_Dessa2"}, Names{"Im_Dessa1", "Im_Dessa1z1", "Im_Dessa1z2"}}));
     EXPECT_EQ(diff(2), (std::pair{Names{"Im_Dessa3"}, Names{"Im_Dessa2"}}));
     EXPECT_EQ(diff(3), (std::pair{Names{"Im_Crash"}, Names{}}));
     EXPECT_EQ(diff(4), (std::pair{Names{"Im_Piano2"}, Names{"Im_Piano1"}}));
-    EXPECT_EQ(diff(5), (std::pair{Names{"Im_Tavo2"},
-                                  Names{"Im_Crash", "Im_Tavo1", "Im_Tavo1hand1",
-                                        "Im_Tavo1hand3"}}));
+    EXPECT_EQ(diff(5), (std::pair{Names{"Im_Tavo2"}, Names{"Im_Crash", "Im_Tavo1", "Im_Tavo1hand1",
+                                                           "Im_Tavo1hand3"}}));
     EXPECT_EQ(diff(6), (std::pair{Names{"Im_Tavo1hand1", "Im_Tavo1hand2"},
                                   Names{"Im_Piano2", "Im_Tavo2", "Im_Dessa3"}}));
     EXPECT_EQ(diff(7), (std::pair{Names{}, Names{}}));

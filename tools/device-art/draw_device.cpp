@@ -52,42 +52,32 @@ struct Band {
 
 // Row ranges 8..45 follow L = 52 - y and are filled in by outlineLeft().
 constexpr Band kBands[] = {
-    {0, 0, 136},     {1, 1, 121},     {2, 2, 107},     {3, 3, 93},
-    {4, 4, 78},      {5, 5, 64},      {6, 6, 51},      {7, 7, 47},
-    {46, 47, 6},     {48, 49, 5},     {50, 50, 4},     {51, 52, 3},
-    {53, 106, 1},    {107, 148, 3},   {149, 192, 4},   {193, 228, 5},
-    {229, 258, 6},   {259, 282, 7},   {283, 305, 8},   {306, 307, 9},
-    {308, 309, 10},  {310, 311, 11},  {312, 313, 12},  {314, 316, 13},
-    {317, 317, 14},  {318, 318, 15},  {319, 341, 18},  {342, 368, 19},
-    {369, 398, 20},  {399, 417, 19},  {418, 421, 18},  {422, 429, 17},
-    {430, 431, 16},  {432, 438, 15},  {439, 444, 14},  {445, 450, 13},
-    {451, 459, 12},  {460, 471, 11},  {472, 487, 10},  {488, 552, 9},
-    {553, 563, 10},  {564, 570, 11},  {571, 575, 12},  {576, 576, 13},
-    {577, 577, 14},  {578, 579, 17},
+    {0, 0, 136},    {1, 1, 121},    {2, 2, 107},    {3, 3, 93},     {4, 4, 78},     {5, 5, 64},
+    {6, 6, 51},     {7, 7, 47},     {46, 47, 6},    {48, 49, 5},    {50, 50, 4},    {51, 52, 3},
+    {53, 106, 1},   {107, 148, 3},  {149, 192, 4},  {193, 228, 5},  {229, 258, 6},  {259, 282, 7},
+    {283, 305, 8},  {306, 307, 9},  {308, 309, 10}, {310, 311, 11}, {312, 313, 12}, {314, 316, 13},
+    {317, 317, 14}, {318, 318, 15}, {319, 341, 18}, {342, 368, 19}, {369, 398, 20}, {399, 417, 19},
+    {418, 421, 18}, {422, 429, 17}, {430, 431, 16}, {432, 438, 15}, {439, 444, 14}, {445, 450, 13},
+    {451, 459, 12}, {460, 471, 11}, {472, 487, 10}, {488, 552, 9},  {553, 563, 10}, {564, 570, 11},
+    {571, 575, 12}, {576, 576, 13}, {577, 577, 14}, {578, 579, 17},
 };
 
-std::array<int, kHeight> outlineLeft()
-{
+std::array<int, kHeight> outlineLeft() {
     std::array<int, kHeight> left{};
     left.fill(-1);
-    for (int y = 8; y <= 45; ++y)
-        left[y] = 52 - y;
-    for (const Band &b : kBands)
-        for (int y = b.y0; y <= b.y1; ++y)
-            left[y] = b.left;
+    for (int y = 8; y <= 45; ++y) left[y] = 52 - y;
+    for (const Band& b : kBands)
+        for (int y = b.y0; y <= b.y1; ++y) left[y] = b.left;
     for (int y = 0; y < kHeight; ++y)
-        if (left[y] < 0)
-            std::fprintf(stderr, "outline row %d undefined\n", y);
+        if (left[y] < 0) std::fprintf(stderr, "outline row %d undefined\n", y);
     return left;
 }
 
 struct Outline {
     std::array<int, kHeight> left = outlineLeft();
 
-    bool inside(int x, int y) const
-    {
-        if (y < 0 || y >= kHeight)
-            return false;
+    bool inside(int x, int y) const {
+        if (y < 0 || y >= kHeight) return false;
         return x >= left[y] && x <= 330 - left[y];
     }
 };
@@ -104,16 +94,14 @@ struct DistanceField {
     std::vector<float> gx = std::vector<float>(kW * kH, 0.f);
     std::vector<float> gy = std::vector<float>(kW * kH, 0.f);
 
-    float &at(std::vector<float> &v, int x, int y) { return v[(y + kPad) * kW + (x + kPad)]; }
-    float get(const std::vector<float> &v, int x, int y) const
-    {
+    float& at(std::vector<float>& v, int x, int y) { return v[(y + kPad) * kW + (x + kPad)]; }
+    float get(const std::vector<float>& v, int x, int y) const {
         x = std::clamp(x, -kPad, kVirtualWidth + kPad - 1);
         y = std::clamp(y, -kPad, kHeight + kPad - 1);
         return v[(y + kPad) * kW + (x + kPad)];
     }
 
-    explicit DistanceField(const Outline &o)
-    {
+    explicit DistanceField(const Outline& o) {
         // Left contour as a polyline through the middle of each row's edge,
         // eased with a small Gaussian so the one-pixel steps of the outline
         // do not ripple the shading; the right contour is its mirror.  The
@@ -137,10 +125,9 @@ struct DistanceField {
         }
         std::vector<QPointF> pts;
         pts.emplace_back(edge[0], 0.0);
-        for (int y = 0; y < kHeight; ++y)
-            pts.emplace_back(edge[y], y + 0.5);
+        for (int y = 0; y < kHeight; ++y) pts.emplace_back(edge[y], y + 0.5);
         pts.emplace_back(edge[kHeight - 1], double(kHeight));
-        const double mirror = kVirtualWidth;  // x' = 331 - x
+        const double mirror = kVirtualWidth; // x' = 331 - x
 
         auto segDist = [](double px, double py, QPointF a, QPointF b) {
             const double vx = b.x() - a.x(), vy = b.y() - a.y();
@@ -153,10 +140,8 @@ struct DistanceField {
         };
         // Contour x of the left side at height py (piecewise linear).
         auto contourLeftAt = [&](double py) {
-            if (py <= 0.5)
-                return edge[0];
-            if (py >= kHeight - 0.5)
-                return edge[kHeight - 1];
+            if (py <= 0.5) return edge[0];
+            if (py >= kHeight - 0.5) return edge[kHeight - 1];
             const int i = int(std::floor(py - 0.5));
             const double f = (py - 0.5) - i;
             return edge[i] * (1 - f) + edge[std::min(i + 1, kHeight - 1)] * f;
@@ -177,10 +162,10 @@ struct DistanceField {
                     best = std::min(best, segDist(px, py, ma, mb));
                 }
                 // top and bottom closing edges
-                best = std::min(best, segDist(px, py, pts.front(),
-                                              QPointF(mirror - pts.front().x(), 0.0)));
-                best = std::min(best, segDist(px, py, pts.back(),
-                                              QPointF(mirror - pts.back().x(), kHeight)));
+                best = std::min(
+                    best, segDist(px, py, pts.front(), QPointF(mirror - pts.front().x(), 0.0)));
+                best = std::min(
+                    best, segDist(px, py, pts.back(), QPointF(mirror - pts.back().x(), kHeight)));
                 const double cl = contourLeftAt(py);
                 const bool in = py > 0 && py < kHeight && px > cl && px < mirror - cl;
                 at(dist, x, y) = float(in ? best : -best);
@@ -201,68 +186,60 @@ struct DistanceField {
 // Palette
 // ---------------------------------------------------------------------------
 
-const QColor kBody(232, 222, 199);        // warm cream plastic
-const QColor kInk(122, 36, 26);           // printed title ink (oxblood)
+const QColor kBody(232, 222, 199); // warm cream plastic
+const QColor kInk(122, 36, 26);    // printed title ink (oxblood)
 const QColor kVermilion(222, 74, 42);
 const QColor kAmber(240, 154, 48);
-const QColor kPlate(52, 52, 58);          // charcoal control plate
+const QColor kPlate(52, 52, 58); // charcoal control plate
 const QColor kBezel(44, 44, 50);
-const QColor kPrintLight(236, 226, 204);  // cream print on the dark plate
+const QColor kPrintLight(236, 226, 204); // cream print on the dark plate
 
-QColor mix(const QColor &a, const QColor &b, double t)
-{
+QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                             float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t),
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-QColor withAlpha(QColor c, int a)
-{
+QColor withAlpha(QColor c, int a) {
     c.setAlpha(a);
     return c;
 }
 
-QFont labelFont(const char *family, double px, bool bold = true, double spacing = 0,
-                bool italic = false)
-{
+QFont labelFont(const char* family, double px, bool bold = true, double spacing = 0,
+                bool italic = false) {
     QFont f(QString::fromLatin1(family));
     f.setPixelSize(int(std::lround(px)));
     if (px != std::floor(px))
-        f.setPointSizeF(px * 0.75);  // fractional sizes through points at 96 dpi
+        f.setPointSizeF(px * 0.75); // fractional sizes through points at 96 dpi
     f.setBold(bold);
     f.setItalic(italic);
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setStyleStrategy(QFont::PreferAntialias);
-    if (spacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    if (spacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return f;
 }
 
 // Draw text centred horizontally on cx with its baseline at y.
-void textCentred(QPainter &p, const QFont &f, const QString &s, double cx, double baseline,
-                 const QColor &c)
-{
+void textCentred(QPainter& p, const QFont& f, const QString& s, double cx, double baseline,
+                 const QColor& c) {
     p.setFont(f);
     const QFontMetricsF fm(f);
     double w = fm.horizontalAdvance(s);
-    if (f.letterSpacing() != 0)
-        w -= f.letterSpacing();  // trailing spacing after the last glyph
+    if (f.letterSpacing() != 0) w -= f.letterSpacing(); // trailing spacing after the last glyph
     const double x = std::round(cx - w / 2);
     p.setPen(c);
     p.drawText(QPointF(x, baseline), s);
 }
 
-void textLeft(QPainter &p, const QFont &f, const QString &s, double x, double baseline,
-              const QColor &c)
-{
+void textLeft(QPainter& p, const QFont& f, const QString& s, double x, double baseline,
+              const QColor& c) {
     p.setFont(f);
     p.setPen(c);
     p.drawText(QPointF(x, baseline), s);
 }
 
-QPainterPath roundRect(const QRectF &r, double radius)
-{
+QPainterPath roundRect(const QRectF& r, double radius) {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     return path;
@@ -275,26 +252,25 @@ QPainterPath roundRect(const QRectF &r, double radius)
 struct Vec3 {
     double x, y, z;
 };
-Vec3 norm(Vec3 v)
-{
+Vec3 norm(Vec3 v) {
     const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return {v.x / n, v.y / n, v.z / n};
 }
-double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-void shadeShell(QImage &img, const Outline &o, const DistanceField &df)
-{
+void shadeShell(QImage& img, const Outline& o, const DistanceField& df) {
     const Vec3 light = norm({-0.55, -0.75, 1.0});
     const Vec3 half = norm({light.x, light.y, light.z + 1.0});
     const double flatDiffuse = light.z;
     const double flatGloss = std::pow(half.z, 40.0);
 
-    constexpr double kBevel = 9.0;  // width of the rounded rim
+    constexpr double kBevel = 9.0; // width of the rounded rim
     for (int y = 0; y < kHeight; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < kWidth; ++x) {
-            if (!o.inside(x, y))
-                continue;
+            if (!o.inside(x, y)) continue;
             const double d = std::max(0.0, double(df.get(df.dist, x, y)));
             const double gx = df.get(df.gx, x, y), gy = df.get(df.gy, x, y);
 
@@ -307,8 +283,7 @@ void shadeShell(QImage &img, const Outline &o, const DistanceField &df)
             }
             const double seamCentre = 11.5, seamHalf = 1.3;
             const double s = (d - seamCentre) / seamHalf;
-            if (std::abs(s) < 1.0)
-                slope += -0.9 * std::sin(s * M_PI);  // down then up again
+            if (std::abs(s) < 1.0) slope += -0.9 * std::sin(s * M_PI); // down then up again
 
             const Vec3 n = norm({-slope * gx, -slope * gy, 1.0});
             const double diffuse = std::max(0.0, dot(n, light)) / flatDiffuse;
@@ -318,23 +293,21 @@ void shadeShell(QImage &img, const Outline &o, const DistanceField &df)
             const double face = 1.03 - 0.06 * (double(y) / kHeight);
             double k = (0.35 + 0.65 * diffuse) * face;
             // The very edge falls off into the shadowed side of the shell.
-            if (d < 1.6)
-                k *= 0.78 + 0.22 * (d / 1.6);
+            if (d < 1.6) k *= 0.78 + 0.22 * (d / 1.6);
 
             const double r = kBody.redF() * k + 0.55 * gloss;
             const double g = kBody.greenF() * k + 0.55 * gloss;
             const double b = kBody.blueF() * k + 0.55 * gloss;
-            row[x] = qRgb(std::clamp(int(r * 255 + 0.5), 0, 255),
-                          std::clamp(int(g * 255 + 0.5), 0, 255),
-                          std::clamp(int(b * 255 + 0.5), 0, 255));
+            row[x] =
+                qRgb(std::clamp(int(r * 255 + 0.5), 0, 255), std::clamp(int(g * 255 + 0.5), 0, 255),
+                     std::clamp(int(b * 255 + 0.5), 0, 255));
         }
     }
 }
 
 // Outside the outline the pixels are never shown; give each the colour of the
 // nearest shell pixel so the JPEG coder sees no hard edge there.
-void bleedOutside(QImage &img, const Outline &o)
-{
+void bleedOutside(QImage& img, const Outline& o) {
     std::vector<int> filled(kWidth * kHeight, 0);
     std::deque<int> queue;
     for (int y = 0; y < kHeight; ++y)
@@ -351,11 +324,9 @@ void bleedOutside(QImage &img, const Outline &o)
         static constexpr int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
         for (int k = 0; k < 4; ++k) {
             const int nx = x + dx[k], ny = y + dy[k];
-            if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight)
-                continue;
+            if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight) continue;
             const int n = ny * kWidth + nx;
-            if (filled[n])
-                continue;
+            if (filled[n]) continue;
             filled[n] = 1;
             img.setPixel(nx, ny, c);
             queue.push_back(n);
@@ -376,10 +347,11 @@ constexpr QRect kGameB(205, 446, 19, 11);
 constexpr QRect kTime(235, 446, 19, 11);
 constexpr QRect kHit(227, 474, 39, 35);
 
-QRectF rf(const QRect &r) { return QRectF(r.x(), r.y(), r.width(), r.height()); }
+QRectF rf(const QRect& r) {
+    return QRectF(r.x(), r.y(), r.width(), r.height());
+}
 
-void drawSpeakerGrille(QPainter &p)
-{
+void drawSpeakerGrille(QPainter& p) {
     // Perforations in the dome, laid on a staggered grid inside a rounded
     // trapezoid that follows the crest.
     const double cx = 165.5;
@@ -402,8 +374,7 @@ void drawSpeakerGrille(QPainter &p)
     }
 }
 
-void drawBezel(QPainter &p)
-{
+void drawBezel(QPainter& p) {
     // Dark moulded frame around the glass.
     const QRectF outer(50, 112, 229, 159);
     // soft contact shadow on the cream shell
@@ -441,15 +412,16 @@ void drawBezel(QPainter &p)
     p.setBrush(QColor(0, 0, 0));
     p.drawPath(roundRect(lip, 2.5));
     p.setPen(QPen(withAlpha(QColor(255, 255, 255), 38), 1.0));
-    p.drawLine(QPointF(lip.left() + 3, lip.bottom() + 0.5), QPointF(lip.right() - 3, lip.bottom() + 0.5));
+    p.drawLine(QPointF(lip.left() + 3, lip.bottom() + 0.5),
+               QPointF(lip.right() - 3, lip.bottom() + 0.5));
 
     // tiny print on the lower frame
     const QFont f = labelFont("Liberation Sans Narrow", 7, true, 1.2);
-    textCentred(p, f, QStringLiteral("COLOUR  LIQUID  CRYSTAL"), 164.5, 263, withAlpha(kPrintLight, 170));
+    textCentred(p, f, QStringLiteral("COLOUR  LIQUID  CRYSTAL"), 164.5, 263,
+                withAlpha(kPrintLight, 170));
 }
 
-void drawTitle(QPainter &p)
-{
+void drawTitle(QPainter& p) {
     // KERNO title print
     QFont f = labelFont("Liberation Sans", 38, true, 3.0, true);
     f.setStretch(108);
@@ -475,8 +447,7 @@ void drawTitle(QPainter &p)
     textCentred(p, sf, QStringLiteral("BREVO"), 165.5, 363, kPrintLight);
 }
 
-void drawPlate(QPainter &p)
-{
+void drawPlate(QPainter& p) {
     const QRectF plate(30, 426, 271, 109);
     // recess: dark crease above, light lip below
     p.setPen(Qt::NoPen);
@@ -497,8 +468,7 @@ void drawPlate(QPainter &p)
     p.drawLine(QPointF(41, 426.5), QPointF(290, 426.5));
 }
 
-void drawPlatePrint(QPainter &p)
-{
+void drawPlatePrint(QPainter& p) {
     const QFont lf = labelFont("Liberation Sans", 7, true);
     const QFont nf = labelFont("Liberation Sans Narrow", 8, true);
 
@@ -533,8 +503,7 @@ void drawPlatePrint(QPainter &p)
 
 // Small rounded key for GAME A / GAME B / TIME.  Everything stays inside the
 // key's box so raised and pressed pictures swap cleanly.
-void drawGameKey(QPainter &p, const QRect &box, bool pressed)
-{
+void drawGameKey(QPainter& p, const QRect& box, bool pressed) {
     p.save();
     p.setClipRect(box);
     const QRectF b = rf(box);
@@ -587,8 +556,7 @@ void drawGameKey(QPainter &p, const QRect &box, bool pressed)
     p.restore();
 }
 
-void drawHitKey(QPainter &p, bool pressed)
-{
+void drawHitKey(QPainter& p, bool pressed) {
     p.save();
     p.setClipRect(kHit);
     const QPointF c(kHit.x() + 19.5, kHit.y() + 17.5);
@@ -663,8 +631,7 @@ void drawHitKey(QPainter &p, bool pressed)
     p.restore();
 }
 
-void drawPinKey(QPainter &p, const QRect &box)
-{
+void drawPinKey(QPainter& p, const QRect& box) {
     const QPointF c(box.x() + 6.0, box.y() + 6.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(14, 14, 17));
@@ -684,8 +651,7 @@ void drawPinKey(QPainter &p, const QRect &box)
     p.drawEllipse(c + QPointF(-0.2, -0.3), 4.0, 4.0);
 }
 
-void drawJoystick(QPainter &p)
-{
+void drawJoystick(QPainter& p) {
     const QRectF b = rf(kJoystick);
     // well
     p.setPen(Qt::NoPen);
@@ -732,9 +698,8 @@ void drawJoystick(QPainter &p)
 }
 
 // Orvane mark: an open ring with a dot in its gap and a diamond at its heart.
-void drawOrvaneMark(QPainter &p, QPointF c, double r, double stroke, const QBrush &ring,
-                    const QColor &dot, const QColor &heart)
-{
+void drawOrvaneMark(QPainter& p, QPointF c, double r, double stroke, const QBrush& ring,
+                    const QColor& dot, const QColor& heart) {
     QPen rp(ring, stroke);
     rp.setCapStyle(Qt::RoundCap);
     p.setPen(rp);
@@ -756,8 +721,7 @@ void drawOrvaneMark(QPainter &p, QPointF c, double r, double stroke, const QBrus
     p.drawPath(dia);
 }
 
-void drawMakerPrint(QPainter &p)
-{
+void drawMakerPrint(QPainter& p) {
     // brand above the screen
     const QFont bf = labelFont("Liberation Sans", 10, true, 3.0);
     const QString brand = QStringLiteral("ORVANE");
@@ -784,14 +748,12 @@ void drawMakerPrint(QPainter &p)
     // small print at the foot
     const QFont f = labelFont("Liberation Sans", 7, true, 1.0);
     const QFont s = labelFont("Liberation Sans Narrow", 7, false, 0.5);
-    textCentred(p, f, QStringLiteral("ELECTRONIC GAME & CLOCK"), 165.5, 550,
-                QColor(124, 106, 82));
+    textCentred(p, f, QStringLiteral("ELECTRONIC GAME & CLOCK"), 165.5, 550, QColor(124, 106, 82));
     textCentred(p, s, QStringLiteral("MODEL KB-27   \u00A9 ORVANE"), 165.5, 559,
                 QColor(146, 130, 106));
 }
 
-QImage paintDevice(bool keysPressed)
-{
+QImage paintDevice(bool keysPressed) {
     static const Outline outline;
     static const DistanceField field(outline);
 
@@ -841,8 +803,7 @@ QImage paintDevice(bool keysPressed)
 // Orvane banner
 // ---------------------------------------------------------------------------
 
-QImage paintBanner()
-{
+QImage paintBanner() {
     QImage img(252, 84, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::black);
     QPainter p(&img);
@@ -877,8 +838,7 @@ QImage paintBanner()
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
-bool save(const QImage &img, const QString &dir, const char *name)
-{
+bool save(const QImage& img, const QString& dir, const char* name) {
     const QString path = QDir(dir).filePath(QString::fromLatin1(name));
     if (!img.save(path, "JPG", 92)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -888,12 +848,10 @@ bool save(const QImage &img, const QString &dir, const char *name)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output-folder>\n", argv[0]);
