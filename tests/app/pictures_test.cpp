@@ -31,8 +31,9 @@ TEST(Pictures, EverySegmentBitmapHasItsSizeAndColourDepth) {
         const std::size_t allowed = spec.picture.bitsPerPixel == 1 ? 2 : 16;
         EXPECT_LE(colours.size(), allowed) << spec.name;
         EXPECT_TRUE(colours.count(qRgb(0, 0, 0))) << spec.name << " has no black background";
-        // The bottom-left pixel is the transparent colour: the black background.
-        EXPECT_EQ(image.pixel(0, image.height() - 1), qRgb(0, 0, 0)) << spec.name;
+        // A transparent segment leaves out its bottom-left pixel's colour: the black background.
+        if (spec.transparent)
+            EXPECT_EQ(image.pixel(0, image.height() - 1), qRgb(0, 0, 0)) << spec.name;
     }
     const auto own = std::ranges::count_if(SegmentInventory(), [](const SegmentSpec& s) {
         return s.picture.kind == PictureSource::Kind::Own;
