@@ -60,13 +60,7 @@ TAboutForm::TAboutForm()
     setFixedSize(kClientWidth, kClientHeight);
     // Closing the box must never end the run: only the main window does that.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    SetDesignedLook(*this, Qt::black);
     // It opens where it was designed, at the screen's corner, not centred.
     move(0, 0);
 

@@ -46,6 +46,18 @@ inline QRect FittedBox(const QRect& box, const QString& text, const LabelLook& l
     return fitted;
 }
 
+// The look both dialog windows were designed with: a plain background and "MS Sans Serif" at a
+// character height of 11 pixels as every control's default font.
+inline void SetDesignedLook(QWidget& window, const QColor& background) {
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, background);
+    window.setPalette(palette);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    window.setFont(font);
+}
+
 // A label with its text drawn from the top of its box, as the forms were designed.
 inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& box,
                          const LabelLook& look) {

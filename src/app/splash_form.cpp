@@ -65,13 +65,7 @@ TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop)
     // Hiding the launcher, or the user closing it, must never end the run: only the main window
     // does that.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    SetDesignedLook(*this, Qt::black);
 
     BuildControls();
     BuildMenu();

@@ -32,8 +32,9 @@ TEST(Pictures, EverySegmentBitmapHasItsSizeAndColourDepth) {
         EXPECT_LE(colours.size(), allowed) << spec.name;
         EXPECT_TRUE(colours.count(qRgb(0, 0, 0))) << spec.name << " has no black background";
         // A transparent segment leaves out its bottom-left pixel's colour: the black background.
-        if (spec.transparent)
+        if (spec.transparent) {
             EXPECT_EQ(image.pixel(0, image.height() - 1), qRgb(0, 0, 0)) << spec.name;
+        }
     }
     const auto own = std::ranges::count_if(SegmentInventory(), [](const SegmentSpec& s) {
         return s.picture.kind == PictureSource::Kind::Own;

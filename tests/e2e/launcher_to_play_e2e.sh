@@ -40,7 +40,12 @@ wait_for() { # wait_for NAME: the id of the visible window of that name
   [ -n "$id" ] || fail "no window named '$1'"
   echo "$id"
 }
-geometry() { xdotool getwindowgeometry --shell "$1" | tr '\n' ' '; }
+# The program's windows on screen: its pop-ups (a list, a menu) are windows of their own.
+shown_windows() { xdotool search --onlyvisible --classname kernobrevo 2>/dev/null | wc -l; }
+wait_windows() { # wait_windows N: until N of them are on screen
+  for _ in $(seq 200); do [ "$(shown_windows)" -eq "$1" ] && return 0; sleep 0.05; done
+  return 1
+}
 under_pointer() { xdotool mousemove --sync "$1" "$2" && xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
 
 splash=$(wait_for "About Kerno - Brevo...")
@@ -55,10 +60,11 @@ eval "$(xdotool getwindowgeometry --shell "$form1")"
 [ "$WIDTH" = 329 ] && [ "$HEIGHT" = 580 ] || fail "main window is $WIDTH x $HEIGHT"
 
 # Pick "(no sound)": open the list, then its third entry, with the keyboard.
+windows=$(shown_windows)
 xdotool mousemove --sync $((sx + 187)) $((sy + 340)) click 1
-sleep 0.3
+wait_windows $((windows + 1)) || fail "the sound list did not open"
 xdotool key Down Down Down Return
-sleep 0.2
+wait_windows "$windows" || fail "the sound list did not close"
 # PLAY
 xdotool mousemove --sync $((sx + 134)) $((sy + 380)) click 1
 for _ in $(seq 100); do
@@ -78,18 +84,12 @@ xdotool search --onlyvisible --name "^About Kerno - Brevo...\$" > /dev/null && f
 [ "$(under_pointer 348 95)" != "$form1" ] || fail "the top-left corner belongs to the window"
 [ "$(under_pointer $((347 + 328)) $((94 + 579)))" != "$form1" ] || fail "the bottom-right corner belongs to the window"
 
-# A right click over the device opens the menu: a new window appears under the pointer.
-before=$(under_pointer $((347 + 165)) $((94 + 300)))
-xdotool click 3
-menu=""
-for _ in $(seq 60); do
-  menu=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
-  [ "$menu" != "$before" ] && break
-  sleep 0.05
-done
-[ "$menu" != "$before" ] || fail "no menu opened on the right click"
+# A right click over the device opens the menu, and Escape closes it.
+windows=$(shown_windows)
+xdotool mousemove --sync $((347 + 165)) $((94 + 300)) click 3
+wait_windows $((windows + 1)) || fail "no menu opened on the right click"
 xdotool key Escape
-sleep 0.2
+wait_windows "$windows" || fail "the menu did not close"
 
 # Esc, with the main window focused, ends the program.
 xdotool windowfocus --sync "$form1" 2>/dev/null || xdotool windowfocus "$form1"
