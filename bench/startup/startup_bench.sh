@@ -12,13 +12,14 @@ xvfb=$!
 export DISPLAY=$display XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
 
-# measure PROGRAM WINDOW-NAME: prints "milliseconds kilobytes" for one start
+# measure WINDOW-NAME PROGRAM [ARG]: prints "milliseconds kilobytes" for one start
 measure() {
-  local start end pid rss
+  local start end pid rss name=$1
+  shift
   start=$(date +%s%N)
-  (cd "$build/run" && exec "$1") > /dev/null 2>&1 &
+  (cd "$build/run" && exec "$@") > /dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name "^$2\$" > /dev/null 2>&1; do sleep 0.002; done
+  until xdotool search --onlyvisible --name "^$name\$" > /dev/null 2>&1; do sleep 0.002; done
   end=$(date +%s%N)
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
   kill "$pid"; wait "$pid" 2>/dev/null || true
@@ -27,13 +28,18 @@ measure() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
+# Interleaved, so that whatever else the machine does weighs on all three alike.
+bare=$build/bench/startup/bench-bare-window
 for i in $(seq "$runs"); do
-  measure "$build/run/kernobrevo" "About Kerno - Brevo..." >> "$work/sim"
-  measure "$build/bench/startup/bench-bare-window" "Bare window" >> "$work/bare"
+  measure "About Kerno - Brevo..." "$build/run/kernobrevo" >> "$work/sim"
+  measure "Bare window" "$bare" >> "$work/bare"
+  measure "Bare window" "$bare" --text >> "$work/text"
 done
-sim_ms=$(cut -d' ' -f1 "$work/sim" | median); bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
-sim_kb=$(cut -d' ' -f2 "$work/sim" | median); bare_kb=$(cut -d' ' -f2 "$work/bare" | median)
-echo "start-up to window (median of $runs): simulator ${sim_ms} ms, bare window ${bare_ms} ms," \
-  "ratio $(awk "BEGIN {printf \"%.2f\", $sim_ms / $bare_ms}")"
-echo "resident memory (median): simulator ${sim_kb} kB, bare window ${bare_kb} kB," \
-  "ratio $(awk "BEGIN {printf \"%.2f\", $sim_kb / $bare_kb}")"
+column() { cut -d' ' -f"$2" "$work/$1" | median; }
+ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
+echo "start-up to the window on screen (median of $runs): simulator $(column sim 1) ms;" \
+  "bare window $(column bare 1) ms (ratio $(ratio "$(column sim 1)" "$(column bare 1)"));" \
+  "bare window with a line of text $(column text 1) ms (ratio $(ratio "$(column sim 1)" "$(column text 1)"))"
+echo "resident memory then (median): simulator $(column sim 2) kB;" \
+  "bare window $(column bare 2) kB (ratio $(ratio "$(column sim 2)" "$(column bare 2)"));" \
+  "with text $(column text 2) kB (ratio $(ratio "$(column sim 2)" "$(column text 2)"))"
