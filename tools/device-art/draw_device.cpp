@@ -15,6 +15,8 @@
 //
 // Usage: QT_QPA_PLATFORM=offscreen draw-device <output-folder>
 
+#include "app/outline.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -31,6 +33,9 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <fstream>
+#include <iterator>
+#include <span>
 #include <vector>
 
 namespace {
@@ -46,28 +51,16 @@ constexpr int kVirtualWidth = 331;
 // Cabinet outline
 // ---------------------------------------------------------------------------
 
-struct Band {
-    int y0, y1, left;
-};
-
-// Row ranges 8..45 follow L = 52 - y and are filled in by outlineLeft().
-constexpr Band kBands[] = {
-    {0, 0, 136},    {1, 1, 121},    {2, 2, 107},    {3, 3, 93},     {4, 4, 78},     {5, 5, 64},
-    {6, 6, 51},     {7, 7, 47},     {46, 47, 6},    {48, 49, 5},    {50, 50, 4},    {51, 52, 3},
-    {53, 106, 1},   {107, 148, 3},  {149, 192, 4},  {193, 228, 5},  {229, 258, 6},  {259, 282, 7},
-    {283, 305, 8},  {306, 307, 9},  {308, 309, 10}, {310, 311, 11}, {312, 313, 12}, {314, 316, 13},
-    {317, 317, 14}, {318, 318, 15}, {319, 341, 18}, {342, 368, 19}, {369, 398, 20}, {399, 417, 19},
-    {418, 421, 18}, {422, 429, 17}, {430, 431, 16}, {432, 438, 15}, {439, 444, 14}, {445, 450, 13},
-    {451, 459, 12}, {460, 471, 11}, {472, 487, 10}, {488, 552, 9},  {553, 563, 10}, {564, 570, 11},
-    {571, 575, 12}, {576, 576, 13}, {577, 577, 14}, {578, 579, 17},
-};
-
+// The rows' left edges, from the outline the window is cut to.
 std::array<int, kHeight> outlineLeft() {
     std::array<int, kHeight> left{};
     left.fill(-1);
-    for (int y = 8; y <= 45; ++y) left[y] = 52 - y;
-    for (const Band& b : kBands)
-        for (int y = b.y0; y <= b.y1; ++y) left[y] = b.left;
+    std::ifstream file(KB_OUTLINE_FILE, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+    const auto bands = kb::ParseOutline(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    if (!bands) std::fprintf(stderr, "cannot read the outline %s\n", KB_OUTLINE_FILE);
+    for (const kb::Rect& band : bands.value_or(std::vector<kb::Rect>{}))
+        for (int y = band.y; y < band.Bottom() && y < kHeight; ++y) left[y] = band.x;
     for (int y = 0; y < kHeight; ++y)
         if (left[y] < 0) std::fprintf(stderr, "outline row %d undefined\n", y);
     return left;
