@@ -187,13 +187,6 @@ const QColor kPlate(52, 52, 58); // charcoal control plate
 const QColor kBezel(44, 44, 50);
 const QColor kPrintLight(236, 226, 204); // cream print on the dark plate
 
-QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
 QColor withAlpha(QColor c, int a) {
     c.setAlpha(a);
     return c;
