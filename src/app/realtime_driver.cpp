@@ -12,10 +12,7 @@ RealtimeDriver::RealtimeDriver(Scheduler& scheduler, std::function<void()> after
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Fire(); });
 }
 
-void RealtimeDriver::Sync() {
-    scheduler_.CatchUpTo(scheduler_.Now() > elapsed_.elapsed() ? scheduler_.Now()
-                                                               : elapsed_.elapsed());
-}
+void RealtimeDriver::Sync() { scheduler_.CatchUpTo(elapsed_.elapsed()); }
 
 void RealtimeDriver::Rearm() {
     const auto due = scheduler_.NextDue();
