@@ -12,7 +12,9 @@ RealtimeDriver::RealtimeDriver(Scheduler& scheduler, std::function<void()> after
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Fire(); });
 }
 
-void RealtimeDriver::Sync() { scheduler_.CatchUpTo(elapsed_.elapsed()); }
+void RealtimeDriver::Sync() {
+    scheduler_.CatchUpTo(elapsed_.elapsed());
+}
 
 void RealtimeDriver::Rearm() {
     const auto due = scheduler_.NextDue();
