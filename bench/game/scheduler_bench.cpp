@@ -1,6 +1,6 @@
 // The scheduler's throughput, and a virtual hour of all fourteen timers at their design
 // intervals.
-#include "game/scheduler.h"
+#include "time/scheduler.h"
 
 #include <benchmark/benchmark.h>
 

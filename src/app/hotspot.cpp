@@ -26,17 +26,18 @@ Hotspot::Hotspot(const HotspotSpec& spec, QWidget* parent) : QWidget(parent), sp
 
 void Hotspot::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    emit pressed(event->button(), event->position().toPoint());
+    emit pressed(event->button(), event->position().toPoint(), event->globalPosition().toPoint(),
+                 event->buttons());
 }
 
 void Hotspot::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    emit released(event->button(), event->position().toPoint());
+    emit released(event->button(), event->globalPosition().toPoint());
 }
 
 void Hotspot::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    emit moved(event->buttons(), event->position().toPoint());
+    emit moved(event->buttons(), event->globalPosition().toPoint());
 }
 
 } // namespace kb

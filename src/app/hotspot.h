@@ -15,9 +15,10 @@ public:
     const HotspotSpec& Spec() const { return spec_; }
 
 signals:
-    void pressed(Qt::MouseButton button, QPoint at);
-    void released(Qt::MouseButton button, QPoint at);
-    void moved(Qt::MouseButtons buttons, QPoint at);
+    // `at` in the hotspot's coordinates, `globalAt` on the screen; `held` includes the button.
+    void pressed(Qt::MouseButton button, QPoint at, QPoint globalAt, Qt::MouseButtons held);
+    void released(Qt::MouseButton button, QPoint globalAt);
+    void moved(Qt::MouseButtons buttons, QPoint globalAt);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(kb::Program::kTitle));
+    QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
 
     // SDL2_mixer comes in only when the player opens the sound.
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 
     kb::TForm1& form1 = program.Form1();
-    kb::RealtimeDriver driver(form1.Core().Clock, [&form1] { form1.Settle(); });
+    kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
     form1.beforeHandler = [&driver] { driver.Sync(); };
     form1.afterHandler = [&driver] { driver.Rearm(); };
     form1.onClosed = [] { QCoreApplication::quit(); };

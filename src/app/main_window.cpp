@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/virtual_keys.h"
 #include "screen/compositor.h"
 #include "settings/settings_store.h"
 
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWindow>
 
 namespace kb {
@@ -22,12 +24,47 @@ QRegion RegionOf(const std::vector<Rect>& bands) {
     return region;
 }
 
+MouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    default:
+        return MouseButton::Middle;
+    }
+}
+
+// The front panel's working buttons: each hotspot with the core's press and release handlers.
+struct FrontPanelControl {
+    const char* hotspot;
+    void (GameCore::*press)(MouseButton);
+    void (GameCore::*release)(MouseButton);
+};
+constexpr FrontPanelControl kFrontPanel[] = {
+    {"Puls_GameA", &GameCore::Puls_GameAMouseDown, &GameCore::Puls_GameAMouseUp},
+    {"Puls_GameB", &GameCore::Puls_GameBMouseDown, &GameCore::Puls_GameBMouseUp},
+    {"Puls_Time", &GameCore::Puls_TimeMouseDown, &GameCore::Puls_TimeMouseUp},
+    {"Sh_ACL", &GameCore::Sh_ACLMouseDown, &GameCore::Sh_ACLMouseUp},
+};
+
+// The desktop's repeat rate where the toolkit knows it; its delay is not published, so the
+// usual one.
+GameKeys::Repeat DesktopRepeat() {
+    const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+    return {500, 1000 / (rate > 0 ? rate : 30)};
+}
+
 } // namespace
 
 TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
-               WallClock& wallClock, std::optional<std::vector<Rect>> outline, QWidget* parent)
+               WallClock& wallClock, Scheduler& timers, std::optional<std::vector<Rect>> outline,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      core_(std::make_unique<GameCore>(pictures, soundLibrary, wallClock)),
+      core_(std::make_unique<GameCore>(pictures, soundLibrary, wallClock, timers)),
+      keys_(std::make_unique<GameKeys>(
+          timers, [this](int code) { core_->FormKeyDown(code); },
+          [this](int code) { core_->FormKeyUp(code); })),
       composite_(kWidth, kHeight) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kerno (Brevo) Simulator"));
@@ -44,6 +81,7 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
     font.setPixelSize(11);
     setFont(font);
     move(-400, 0);
+    keys_->SetRepeat(DesktopRepeat());
 
     // The outline is applied while the window is built, before its creation handler runs.
     if (outline) {
@@ -56,31 +94,53 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
 
     // The menu opens when the right button is released, over any part of the device.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    for (const HotspotSpec& spec : Hotspots()) {
-        auto* spot = new Hotspot(spec, this);
-        spot->setContextMenuPolicy(Qt::PreventContextMenu);
-        connect(spot, &Hotspot::released, this, [this, spot](Qt::MouseButton button, QPoint at) {
-            if (button == Qt::RightButton) OpenMenu(spot->mapToGlobal(at));
-        });
-        hotspots_.emplace(std::string(spec.name), spot);
-    }
-    Hotspot* screenArea = hotspots_.at("Sh_screen");
-    connect(screenArea, &Hotspot::pressed, this,
-            [this](Qt::MouseButton, QPoint at) { Handle([&] { Im_BaseMouseDown(at); }); });
-    connect(screenArea, &Hotspot::moved, this, [this](Qt::MouseButtons buttons, QPoint at) {
-        Handle([&] { Im_BaseMouseMove(buttons, at); });
-    });
+    WireHotspots();
 
     settings_ = std::make_unique<SettingsStore>();
     core_->FormCreate(*settings_);
 
+    // Every pixel of the device is opaque, so premultiplied is the same picture, and the form
+    // the painter draws without converting.
     image_ = QImage(reinterpret_cast<uchar*>(composite_.pixels.data()), kWidth, kHeight, kWidth * 4,
-                    QImage::Format_ARGB32);
+                    QImage::Format_ARGB32_Premultiplied);
     Composite(core_->Segments, composite_);
     core_->Segments.TakeChanges();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::WireHotspots() {
+    for (const HotspotSpec& spec : Hotspots()) {
+        auto* spot = new Hotspot(spec, this);
+        spot->setContextMenuPolicy(Qt::PreventContextMenu);
+        hotspots_.emplace(std::string(spec.name), spot);
+        connect(spot, &Hotspot::pressed, this,
+                [this](Qt::MouseButton button, QPoint, QPoint, Qt::MouseButtons held) {
+                    NotePress(button, held);
+                });
+        connect(spot, &Hotspot::released, this,
+                [this](Qt::MouseButton button, QPoint global) { NoteRelease(button, global); });
+    }
+    for (const FrontPanelControl& control : kFrontPanel) {
+        Hotspot* spot = hotspots_.at(control.hotspot);
+        connect(spot, &Hotspot::pressed, this,
+                [this, control](Qt::MouseButton button, QPoint, QPoint, Qt::MouseButtons) {
+                    Handle([&] { (core_.get()->*control.press)(ButtonOf(button)); });
+                });
+        connect(spot, &Hotspot::released, this, [this, control](Qt::MouseButton button, QPoint) {
+            Handle([&] { (core_.get()->*control.release)(ButtonOf(button)); });
+        });
+    }
+    // The screen area drags the window as the device picture does.
+    Hotspot* screenArea = hotspots_.at("Sh_screen");
+    connect(screenArea, &Hotspot::pressed, this,
+            [this](Qt::MouseButton, QPoint at, QPoint global, Qt::MouseButtons) {
+                Handle([&] { Im_BaseMouseDown(at, global); });
+            });
+    connect(screenArea, &Hotspot::moved, this, [this](Qt::MouseButtons buttons, QPoint global) {
+        Handle([&] { Im_BaseMouseMove(buttons, global); });
+    });
+}
 
 Hotspot* TForm1::HotspotNamed(std::string_view name) const {
     const auto it = hotspots_.find(name);
@@ -131,45 +191,77 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            FormActivate();
+        } else {
+            // The keyboard has gone to another window or to the menu: its keys are released.
+            Handle([&] { keys_->ReleaseAll(); });
+        }
+    }
     QWidget::changeEvent(event);
 }
 
-void TForm1::Im_BaseMouseDown(QPoint at) {
-    systemMoveStarted_ = false;
-    core_->Im_BaseMouseDown(at.x(), at.y());
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const auto code = VirtualKeyOfQtKey(event->key());
+    // The platform's repeats are dropped: the program makes its own.
+    if (event->isAutoRepeat() && code && IsGameKey(*code)) return;
+    Handle([&] { keys_->Press(code.value_or(-1), event->nativeScanCode()); });
+    QWidget::keyPressEvent(event);
 }
 
-void TForm1::Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint at) {
-    const bool left = buttons.testFlag(Qt::LeftButton);
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+    const auto code = VirtualKeyOfQtKey(event->key());
+    if (event->isAutoRepeat() || !code) return;
+    Handle([&] { keys_->Release(*code, event->nativeScanCode()); });
+}
+
+void TForm1::Im_BaseMouseDown(QPoint at, QPoint globalAt) {
+    systemMoveStarted_ = false;
+    core_->DragX = at.x();
+    core_->DragY = at.y();
+    dragOffset_ = globalAt - pos();
+}
+
+void TForm1::Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint globalAt) {
+    if (!buttons.testFlag(Qt::LeftButton)) return;
     // Where windows may not place themselves, the compositor moves the window for us.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        if (left && !systemMoveStarted_ && windowHandle())
+        if (!systemMoveStarted_ && windowHandle())
             systemMoveStarted_ = windowHandle()->startSystemMove();
         return;
     }
-    int x = pos().x(), y = pos().y();
-    core_->Im_BaseMouseMove(left, at.x(), at.y(), x, y);
-    if (x != pos().x() || y != pos().y()) move(x, y);
+    // From global points, so that a move the window manager has not made yet counts for nothing.
+    const QPoint to = globalAt - dragOffset_;
+    if (to != pos()) move(to);
+}
+
+void TForm1::NotePress(Qt::MouseButton button, Qt::MouseButtons held) {
+    menuOnRelease_ = button == Qt::RightButton && (held & ~Qt::MouseButtons(button)) == 0;
+}
+
+void TForm1::NoteRelease(Qt::MouseButton button, QPoint globalAt) {
+    if (button != Qt::RightButton) return;
+    const bool open = menuOnRelease_;
+    menuOnRelease_ = false;
+    if (open && popupMenu_) popupMenu_->popup(globalAt);
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    Handle([&] { Im_BaseMouseDown(event->position().toPoint()); });
+    NotePress(event->button(), event->buttons());
+    Handle(
+        [&] { Im_BaseMouseDown(event->position().toPoint(), event->globalPosition().toPoint()); });
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    Handle([&] { Im_BaseMouseMove(event->buttons(), event->position().toPoint()); });
+    Handle([&] { Im_BaseMouseMove(event->buttons(), event->globalPosition().toPoint()); });
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() == Qt::RightButton) OpenMenu(event->globalPosition().toPoint());
-}
-
-void TForm1::OpenMenu(QPoint globalAt) {
-    if (popupMenu_) popupMenu_->popup(globalAt);
+    NoteRelease(event->button(), event->globalPosition().toPoint());
 }
 
 void TForm1::FormClose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/game_keys.h"
 #include "app/hotspot.h"
 #include "game/game_core.h"
 #include "screen/picture.h"
@@ -20,17 +21,20 @@ namespace kb {
 
 // The main window: the picture of the device cut to its outline, painted from the segments'
 // state, with the front panel's hotspots over it. It owns the core of the run and hands it the
-// window's events.
+// window's events: keys, the front panel's presses and releases, the drag of its picture.
 class TForm1 final : public QWidget {
     Q_OBJECT
 public:
-    // The outline, when there is one; without it the window stays rectangular.
+    // The outline, when there is one; without it the window stays rectangular. The core's
+    // timers run on `timers`.
     TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
-           WallClock& wallClock, std::optional<std::vector<Rect>> outline,
+           WallClock& wallClock, Scheduler& timers, std::optional<std::vector<Rect>> outline,
            QWidget* parent = nullptr);
     ~TForm1() override;
 
     GameCore& Core() { return *core_; }
+    const GameCore& Core() const { return *core_; }
+    GameKeys& Keys() { return *keys_; }
     Hotspot* HotspotNamed(std::string_view name) const;
 
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
@@ -48,10 +52,6 @@ public:
     const QRegion& Outline() const { return outline_; }
 
     void FormActivate();
-    // The drag handlers of the device picture and the screen area, in the pressed control's
-    // coordinates.
-    void Im_BaseMouseDown(QPoint at);
-    void Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint at);
 
     // The launcher to show at the first activation.
     QWidget* splash = nullptr;
@@ -61,21 +61,33 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void FormClose();
-    void OpenMenu(QPoint globalAt);
+    // The drag of the device picture and the screen area: the press notes the grabbed point,
+    // and a move with the left button held puts it back under the pointer.
+    void Im_BaseMouseDown(QPoint at, QPoint globalAt);
+    void Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint globalAt);
+    // The menu opens on the release of a right press that began the mouse's capture.
+    void NotePress(Qt::MouseButton button, Qt::MouseButtons held);
+    void NoteRelease(Qt::MouseButton button, QPoint globalAt);
+    void WireHotspots();
     void Handle(const std::function<void()>& handler);
 
     std::unique_ptr<IntegerStore> settings_;
     std::unique_ptr<GameCore> core_;
+    std::unique_ptr<GameKeys> keys_;
     Picture composite_;
     QImage image_; // shares composite_'s pixels
     QRegion outline_;
     bool shaped_ = false;
     bool systemMoveStarted_ = false;
+    bool menuOnRelease_ = false;
+    QPoint dragOffset_; // the press's global point less the window's position
     QMenu* popupMenu_ = nullptr;
     std::map<std::string, Hotspot*, std::less<>> hotspots_;
 };

@@ -14,7 +14,8 @@ std::optional<std::vector<Rect>> LoadOutline() {
 }
 
 Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop) {
-    form1_ = std::make_unique<TForm1>(std::cref(pictures_), soundLibrary, wallClock, LoadOutline());
+    form1_ = std::make_unique<TForm1>(std::cref(pictures_), soundLibrary, wallClock, timers_,
+                                      LoadOutline());
     splashForm_ = std::make_unique<TSplashForm>(*form1_, std::move(desktop));
     aboutForm_ = std::make_unique<TAboutForm>();
     splashForm_->aboutForm = aboutForm_.get();

@@ -5,26 +5,28 @@
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
+#include "app/title.h"
 
 #include <memory>
 
 namespace kb {
 
 // The three windows of a run, created in their order: the main window (which builds the
-// device and opens the settings), the launcher (shown at once), the About box (hidden).
+// device and opens the settings), the launcher (shown at once), the About box (hidden); and the
+// timers they run on, which the real-time driver or the simulator moves through time.
 class Program {
 public:
     Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop);
     ~Program();
 
+    Scheduler& Timers() { return timers_; }
     TForm1& Form1() { return *form1_; }
     TSplashForm& SplashForm() { return *splashForm_; }
     TAboutForm& AboutForm() { return *aboutForm_; }
     const AssetPictures& Pictures() const { return pictures_; }
 
-    static constexpr const char* kTitle = "Kerno - Brevo (Ludora) Simulator";
-
 private:
+    Scheduler timers_;
     AssetPictures pictures_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TSplashForm> splashForm_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/scheduler.h"
+#include "time/scheduler.h"
 
 #include <QElapsedTimer>
 #include <QObject>

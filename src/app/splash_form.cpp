@@ -5,7 +5,7 @@
 #include "app/form_label.h"
 #include "app/links.h"
 #include "app/main_window.h"
-#include "app/program.h"
+#include "app/title.h"
 #include "settings/setting_names.h"
 #include "sound/sample_bank.h"
 
@@ -86,8 +86,8 @@ void TSplashForm::BuildControls() {
     const QImage picture = LoadJpegAsset(QStringLiteral(":/launcher/Im_Piccina.jpg"));
     if (!picture.isNull()) Im_Piccina->setPixmap(QPixmap::fromImage(picture));
 
-    La_Title = MakeLabel(this, "La_Title", QString::fromLatin1(Program::kTitle),
-                         QRect(10, 16, 249, 15), Look(12, true, Qt::white));
+    La_Title = MakeLabel(this, "La_Title", QString::fromLatin1(kTitle), QRect(10, 16, 249, 15),
+                         Look(12, true, Qt::white));
     La_Version = MakeLabel(this, "La_Version", QString::fromLatin1(kVersion), QRect(87, 32, 96, 15),
                            Look(12, true, Qt::white));
     La_Released = MakeLabel(this, "La_Released", QString::fromLatin1(kReleased),

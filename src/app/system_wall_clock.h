@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/wall_clock.h"
+#include "time/wall_clock.h"
 
 namespace kb {
 

@@ -1,26 +1,29 @@
 #include "game/game_core.h"
 
+#include "game/clock_seeded_draw.h"
 #include "settings/setting_names.h"
 
 namespace kb {
 
 GameCore::GameCore(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
-                   WallClock& wallClock)
-    : Segments(pictures), Sound(soundLibrary),
-      TimerClock(Clock.Add("TimerClock", 1, [this] { TimerClockTimer(); })),
-      TimerMusicaAvvio(Clock.Add("TimerMusicaAvvio", 1, [this] { TimerMusicaAvvioTimer(); })),
-      TimerJump(Clock.Add("TimerJump", 1, [this] { TimerJumpTimer(); })),
-      TimerMissJump(Clock.Add("TimerMissJump", 1, [this] { TimerMissJumpTimer(); })),
-      TimerHammer(Clock.Add("TimerHammer", 150, [this] { TimerHammerTimer(); })),
-      TimerNoteOut(Clock.Add("TimerNoteOut", 350, [this] { TimerNoteOutTimer(); })),
-      TimerGioco(Clock.Add("TimerGioco", 500, [this] { TimerGiocoTimer(); })),
-      TimerPimbo(Clock.Add("TimerPimbo", 300, [this] { TimerPimboTimer(); })),
-      TimerMissNotePimbo(Clock.Add("TimerMissNotePimbo", 1, [this] { TimerMissNotePimboTimer(); })),
-      TimerMissNoteKerno(Clock.Add("TimerMissNoteKerno", 1, [this] { TimerMissNoteKernoTimer(); })),
-      TimerBonus(Clock.Add("TimerBonus", 1, [this] { TimerBonusTimer(); })),
-      TimerBlink(Clock.Add("TimerBlink", 1, [this] { TimerBlinkTimer(); })),
-      TimerOver(Clock.Add("TimerOver", 1700, [this] { TimerOverTimer(); })),
-      TimerOver2(Clock.Add("TimerOver2", 300000, [this] { TimerOver2Timer(); })),
+                   WallClock& wallClock, Scheduler& timers)
+    : Segments(pictures), Sound(soundLibrary), Timers(timers),
+      TimerClock(Timers.Add("TimerClock", 1, [this] { TimerClockTimer(); })),
+      TimerMusicaAvvio(Timers.Add("TimerMusicaAvvio", 1, [this] { TimerMusicaAvvioTimer(); })),
+      TimerJump(Timers.Add("TimerJump", 1, [this] { TimerJumpTimer(); })),
+      TimerMissJump(Timers.Add("TimerMissJump", 1, [this] { TimerMissJumpTimer(); })),
+      TimerHammer(Timers.Add("TimerHammer", 150, [this] { TimerHammerTimer(); })),
+      TimerNoteOut(Timers.Add("TimerNoteOut", 350, [this] { TimerNoteOutTimer(); })),
+      TimerGioco(Timers.Add("TimerGioco", 500, [this] { TimerGiocoTimer(); })),
+      TimerPimbo(Timers.Add("TimerPimbo", 300, [this] { TimerPimboTimer(); })),
+      TimerMissNotePimbo(
+          Timers.Add("TimerMissNotePimbo", 1, [this] { TimerMissNotePimboTimer(); })),
+      TimerMissNoteKerno(
+          Timers.Add("TimerMissNoteKerno", 1, [this] { TimerMissNoteKernoTimer(); })),
+      TimerBonus(Timers.Add("TimerBonus", 1, [this] { TimerBonusTimer(); })),
+      TimerBlink(Timers.Add("TimerBlink", 1, [this] { TimerBlinkTimer(); })),
+      TimerOver(Timers.Add("TimerOver", 1700, [this] { TimerOverTimer(); })),
+      TimerOver2(Timers.Add("TimerOver2", 300000, [this] { TimerOver2Timer(); })),
       wallClock_(wallClock) {}
 
 void GameCore::FormCreate(IntegerStore& settings) {
@@ -37,11 +40,68 @@ void GameCore::FormCreate(IntegerStore& settings) {
     GameMode = 3;
 }
 
+std::vector<GameCore::NamedValue> GameCore::StateVariables() const {
+    return {{"InGame", InGame},
+            {"ControlsOn", ControlsOn},
+            {"HammerArmed", HammerArmed},
+            {"MissCount", MissCount},
+            {"GameMode", GameMode},
+            {"QuietColumn", QuietColumn},
+            {"Score", Score},
+            {"HitPoints", HitPoints},
+            {"HiScoreA", HiScoreA},
+            {"HiScoreB", HiScoreB},
+            {"KernoPos", KernoPos},
+            {"MovedLeft", MovedLeft},
+            {"BonusMode", BonusMode},
+            {"SpawnLimit", SpawnLimit},
+            {"NoteBank", NoteBank},
+            {"SeqStep", SeqStep},
+            {"ClearBlinks", ClearBlinks},
+            {"BounceStep", BounceStep},
+            {"BlinkMode", BlinkMode},
+            {"BounceColumn", BounceColumn},
+            {"TickColumn", TickColumn},
+            {"PianoPhase", PianoPhase},
+            {"BonusStep", BonusStep},
+            {"ZPhase", ZPhase},
+            {"PimboMissStep", PimboMissStep},
+            {"RunState", RunState},
+            {"Stage", Stage},
+            {"SoundOn", Sound.SoundOn},
+            {"DragX", DragX},
+            {"DragY", DragY},
+            {"SplashPending", SplashPending}};
+}
+
+std::array<Timer*, 14> GameCore::GameTimers() const {
+    return {&TimerClock,   &TimerMusicaAvvio, &TimerJump,  &TimerMissJump,      &TimerHammer,
+            &TimerNoteOut, &TimerGioco,       &TimerPimbo, &TimerMissNotePimbo, &TimerMissNoteKerno,
+            &TimerBonus,   &TimerBlink,       &TimerOver,  &TimerOver2};
+}
+
 void GameCore::BloccaTimers() {
     for (Timer* t : {&TimerMusicaAvvio, &TimerBonus, &TimerJump, &TimerHammer, &TimerNoteOut,
                      &TimerGioco, &TimerPimbo, &TimerMissJump, &TimerMissNotePimbo,
                      &TimerMissNoteKerno, &TimerBlink, &TimerOver, &TimerOver2})
         t->SetEnabled(false);
+}
+
+void GameCore::StartTimer(Timer& t, int interval) {
+    t.SetInterval(interval);
+    t.SetEnabled(true);
+}
+
+void GameCore::RiempiSchermo() {
+    Lcd.RiempiSchermo();
+    MissCount = 3;
+    MostraMiss();
+}
+
+void GameCore::SvuotaSchermo() {
+    Lcd.SvuotaSchermo();
+    MissCount = 0;
+    MostraMiss();
 }
 
 void GameCore::MostraScenetta(unsigned n) {
@@ -51,17 +111,6 @@ void GameCore::MostraScenetta(unsigned n) {
 
 std::uint32_t GameCore::Random(std::uint32_t n) const {
     return ClockSeededDraw(wallClock_.Utc().Milliseconds(), n);
-}
-
-void GameCore::Im_BaseMouseDown(int x, int y) {
-    DragX = x;
-    DragY = y;
-}
-
-void GameCore::Im_BaseMouseMove(bool leftButtonHeld, int x, int y, int& left, int& top) const {
-    if (!leftButtonHeld) return;
-    top = top + y - DragY;
-    left = left + x - DragX;
 }
 
 } // namespace kb

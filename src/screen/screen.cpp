@@ -86,7 +86,7 @@ void Screen::PreparaSchermo() {
     SetAll({"Im_Miss0", "Im_Miss1", "Im_Miss2", "Im_Miss3"}, false);
 }
 
-void Screen::RiempiSchermo(int& missCount) {
+void Screen::RiempiSchermo() {
     MostraTuttoKerno();
     MostraTuttoPimbo();
     MostraTuttoNote();
@@ -100,20 +100,16 @@ void Screen::RiempiSchermo(int& missCount) {
     m_.DigitPos[4]->SetPicture(m_.DigitSeg[0]->Picture());
     m_["Im_Piano1"].Show();
     Figures(true);
-    missCount = 3;
-    MostraMiss(missCount);
     SetAll({"Im_GameA", "Im_GameB"}, true);
 }
 
-void Screen::SvuotaSchermo(int& missCount) {
+void Screen::SvuotaSchermo() {
     NascondiTuttoKerno();
     NascondiTuttoPimbo();
     NascondiTuttoNote();
     NascondiTuttoFondale();
     m_["Im_Piano1"].Hide();
     Figures(false);
-    missCount = 0;
-    MostraMiss(missCount);
     SetAll({"Im_TimeAM", "Im_TimePM", "Im_TimePP"}, false);
 }
 

@@ -6,7 +6,8 @@ namespace kb {
 
 // The groups of segments the game switches together and the whole-screen compositions.
 // Only visible flags change here, except in RiempiSchermo, which also sets the readout's
-// pictures; the miss count they show is the game's, handed in.
+// pictures. The miss marks show the game's miss count, handed in: the game sets the count itself
+// and then shows it, around RiempiSchermo and SvuotaSchermo.
 class Screen {
 public:
     explicit Screen(SegmentModel& model) : m_(model) {}
@@ -34,8 +35,10 @@ public:
     void MostraKernoSu(int a) { m_.KernoPose[a].Jump->Show(); }
 
     void PreparaSchermo();
-    void RiempiSchermo(int& missCount);
-    void SvuotaSchermo(int& missCount);
+    // Everything of the full-screen composition but the miss marks.
+    void RiempiSchermo();
+    // Everything of the cleared screen but the miss marks.
+    void SvuotaSchermo();
     void MostraMiss(int missCount);
     // The caller ends the intro at step 6; the screen part of every step is here.
     void MostraScenetta(unsigned n);

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     qputenv("SDL_AUDIODRIVER", "dummy");
     qInstallMessageHandler(QuietQtMessages);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(kb::Program::kTitle));
+    QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
 
     kb::SimSession session(std::cout);
     std::string line;

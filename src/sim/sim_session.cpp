@@ -1,5 +1,6 @@
 #include "sim/sim_session.h"
 
+#include "app/virtual_keys.h"
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
 
@@ -12,12 +13,19 @@
 #include <QPushButton>
 
 #include <charconv>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <sstream>
 
 namespace kb {
 namespace {
+
+constexpr long long kMaxWait = 1'000'000'000'000LL;      // 10^12 ms
+constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
+// Pointer positions stay far inside what the toolkit's integer coordinates hold.
+constexpr long long kMaxCoordinate = 1'000'000'000LL;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -26,24 +34,38 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-std::optional<long long> Number(const std::string& text) {
+// What follows the command word and the blanks after it, as it stands.
+std::string Rest(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    at = line.find_first_of(" \t", at);
+    if (at == std::string::npos) return {};
+    at = line.find_first_not_of(" \t", at);
+    return at == std::string::npos ? std::string() : line.substr(at);
+}
+
+// A whole decimal number in [low, high]; anything else, or a number outside, is none.
+std::optional<long long> Number(const std::string& text, long long low, long long high) {
     long long v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin == end || *begin == '+') return std::nullopt;
+    const auto [stop, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || stop != end || v < low || v > high) return std::nullopt;
     return v;
 }
 
 std::optional<TimeOfDay> ParseTimeOfDay(const std::string& text) {
-    int h = 0, m = 0, s = 0, ms = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%2d:%2d:%2d.%3d%c", &h, &m, &s, &ms, &tail) != 4 ||
-        text.size() != 12 || h > 23 || m > 59 || s > 59 || h < 0 || m < 0 || s < 0 || ms < 0)
-        return std::nullopt;
-    return TimeOfDay{h, m, s, ms};
-}
-
-const char* Bit(bool b) {
-    return b ? "1" : "0";
+    // HH:MM:SS.mmm, digits only.
+    static constexpr const char* kShape = "dd:dd:dd.ddd";
+    if (text.size() != 12) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    auto field = [&](std::size_t at, std::size_t n) { return std::stoi(text.substr(at, n)); };
+    const TimeOfDay t{field(0, 2), field(3, 2), field(6, 2), field(9, 3)};
+    if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
+    return t;
 }
 
 std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
@@ -53,21 +75,19 @@ std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<int> KeyNamed(const std::string& name) {
-    static const std::map<std::string, int> keys = {
-        {"ctrl", Qt::Key_Control}, {"left", Qt::Key_Left}, {"right", Qt::Key_Right},
-        {"f1", Qt::Key_F1},        {"f2", Qt::Key_F2},     {"f3", Qt::Key_F3},
-        {"f4", Qt::Key_F4},        {"esc", Qt::Key_Escape}};
-    if (const auto it = keys.find(name); it != keys.end()) return it->second;
-    // A virtual-key code of the device's keyboard.
-    static const std::map<long long, int> codes = {
-        {17, Qt::Key_Control}, {37, Qt::Key_Left}, {39, Qt::Key_Right}, {112, Qt::Key_F1},
-        {113, Qt::Key_F2},     {114, Qt::Key_F3},  {115, Qt::Key_F4},   {27, Qt::Key_Escape}};
-    if (const auto code = Number(name)) {
-        if (const auto it = codes.find(*code); it != codes.end()) return it->second;
-        if (*code >= 0x20 && *code <= 0x7E) return static_cast<int>(*code);
-    }
-    return std::nullopt;
+// A key by name or by virtual-key code; none for an unknown name. The code of a key the device
+// does not read gives 0.
+std::optional<int> QtKeyNamed(const std::string& name) {
+    static const std::map<std::string, int> names = {{"ctrl", 17}, {"left", 37}, {"right", 39},
+                                                     {"f1", 112},  {"f2", 113},  {"f3", 114},
+                                                     {"f4", 115},  {"esc", 27}};
+    std::optional<long long> code;
+    if (const auto it = names.find(name); it != names.end())
+        code = it->second;
+    else
+        code = Number(name, 1, 254);
+    if (!code) return std::nullopt;
+    return QtKeyOfVirtualKey(static_cast<int>(*code)).value_or(0);
 }
 
 } // namespace
@@ -88,10 +108,12 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
     desktop.terminate = [this] { End(); };
     program_ = std::make_unique<Program>(*sound_, wallClock_, std::move(desktop));
     TForm1& form1 = program_->Form1();
-    wallClock_.Attach(form1.Core().Clock);
-    form1.Core().Clock.onRun = [this](const Timer& t) {
-        if (trace_) Emit("timer " + At() + " " + std::string(t.Name()));
+    wallClock_.Attach(program_->Timers());
+    program_->Timers().onRun = [this](const Timer& t) {
+        if (trace_ && IsGameTimer(t)) Emit("timer " + At() + " " + std::string(t.Name()));
     };
+    // Repeats only when a script asks for them.
+    form1.Keys().SetRepeat(std::nullopt);
     form1.onClosed = [this] { End(); };
     // The message loop shows the main window and activates it.
     form1.show();
@@ -101,8 +123,14 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
 
 SimSession::~SimSession() = default;
 
+bool SimSession::IsGameTimer(const Timer& t) const {
+    for (const Timer* g : program_->Form1().Core().GameTimers())
+        if (g == &t) return true;
+    return false;
+}
+
 std::string SimSession::At() const {
-    return "@" + std::to_string(program_ ? program_->Form1().Core().Clock.Now() : 0);
+    return "@" + std::to_string(program_ ? program_->Timers().Now() : 0);
 }
 
 void SimSession::Emit(const std::string& text) {
@@ -121,19 +149,21 @@ void SimSession::Settle() {
 }
 
 void SimSession::Wait(Millis ms) {
-    Scheduler& clock = program_->Form1().Core().Clock;
-    const Millis until = clock.Now() + ms;
+    Scheduler& timers = program_->Timers();
+    const Millis until = timers.Now() + ms;
     // One run at a time, so that the window and the events it posts follow each run.
     while (!ended_) {
-        const auto due = clock.NextDue();
+        const auto due = timers.NextDue();
         if (!due || *due > until) break;
-        clock.AdvanceTo(*due);
+        timers.AdvanceTo(*due);
         Settle();
     }
-    if (!ended_) clock.AdvanceTo(until);
+    if (!ended_) timers.AdvanceTo(until);
 }
 
-std::optional<std::string> SimSession::Execute(const std::string& line) {
+std::optional<std::string> SimSession::Execute(const std::string& rawLine) {
+    // Trailing white space, a CR included, is not part of the line.
+    const std::string line = rawLine.substr(0, rawLine.find_last_not_of(" \t\r\n\v\f") + 1);
     const auto words = Words(line);
     if (words.empty() || words[0][0] == '#') return std::nullopt;
     const std::string& cmd = words[0];
@@ -145,14 +175,15 @@ std::optional<std::string> SimSession::Execute(const std::string& line) {
         if (!t) return "not a time of day: " + words[1];
         wallClock_.Set(*t);
     } else if (cmd == "screen") {
-        const auto w = args == 2 ? Number(words[1]) : std::nullopt;
-        const auto h = args == 2 ? Number(words[2]) : std::nullopt;
-        if (!w || !h || *w <= 0 || *h <= 0 || *w > 100000 || *h > 100000)
-            return "screen takes a width and a height in pixels";
+        const auto w = args == 2 ? Number(words[1], 1, 100000) : std::nullopt;
+        const auto h = args == 2 ? Number(words[2], 1, 100000) : std::nullopt;
+        if (!w || !h) return "screen takes a width and a height in pixels, 1 to 100000";
         screen_ = QSize(static_cast<int>(*w), static_cast<int>(*h));
     } else if (cmd == "wait") {
-        const auto ms = args == 1 ? Number(words[1]) : std::nullopt;
-        if (!ms || *ms < 0) return "wait takes a number of milliseconds";
+        const auto ms = args == 1 ? Number(words[1], 0, kMaxWait) : std::nullopt;
+        if (!ms) return "wait takes a number of milliseconds from 0 to 10^12";
+        if (program_->Timers().Now() + *ms > kMaxClock)
+            return "wait would carry the clock past 10^15 ms";
         Wait(*ms);
     } else if (cmd == "print") {
         if (args != 1)
@@ -162,8 +193,8 @@ std::optional<std::string> SimSession::Execute(const std::string& line) {
         if (args != 1 || (words[1] != "on" && words[1] != "off")) return "trace takes on or off";
         trace_ = words[1] == "on";
     } else if (cmd == "shot") {
-        if (args < 1) return "shot takes a file name";
-        const auto file = line.substr(line.find(words[1]));
+        const std::string file = Rest(line);
+        if (file.empty()) return "shot takes a file name";
         Settle();
         if (!program_->Form1().Shot().save(QString::fromStdString(file), "PNG"))
             return "cannot write " + file;
@@ -171,9 +202,11 @@ std::optional<std::string> SimSession::Execute(const std::string& line) {
         error = Mouse(words);
     } else if (cmd == "key") {
         error = Key(words);
+    } else if (cmd == "autorepeat") {
+        error = AutoRepeat(words);
     } else if (cmd == "select") {
-        if (args < 1) return "select takes the text of an entry";
-        const QString text = QString::fromStdString(line.substr(line.find(words[1])));
+        const QString text = QString::fromStdString(Rest(line));
+        if (text.isEmpty()) return "select takes the text of an entry";
         QComboBox* list = program_->SplashForm().CB_Sound;
         const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index < 0) return "no entry " + text.toStdString() + " in the sound list";
@@ -181,7 +214,8 @@ std::optional<std::string> SimSession::Execute(const std::string& line) {
         program_->SplashForm().CB_SoundChange();
     } else if (cmd == "play") {
         if (args != 0) return "play takes nothing";
-        if (program_->SplashForm().Puls_Play->isEnabled()) program_->SplashForm().Puls_PlayClick();
+        TSplashForm& splash = program_->SplashForm();
+        if (splash.isVisible() && splash.Puls_Play->isEnabled()) splash.Puls_PlayClick();
     } else if (cmd == "menu") {
         if (args != 1) return "menu takes an item";
         error = Menu(words[1]);
@@ -207,9 +241,9 @@ std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) 
     if (w.size() < 3) return "mouse takes down, up or move and a control";
     const std::string& action = w[1];
     TForm1& form1 = program_->Form1();
-    QWidget* target = nullptr;
+    QWidget* control = nullptr;
     if (w[2] == "base") {
-        target = &form1;
+        control = &form1;
     } else {
         static const std::map<std::string, std::string> names = {
             {"gamea", "Puls_GameA"}, {"gameb", "Puls_GameB"}, {"time", "Puls_Time"},
@@ -217,54 +251,78 @@ std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) 
             {"hit", "Puls_Hit"},     {"screen", "Sh_screen"}};
         const auto it = names.find(w[2]);
         if (it == names.end()) return "no control " + w[2];
-        target = form1.HotspotNamed(it->second);
+        control = form1.HotspotNamed(it->second);
     }
-    QPoint at(target->width() / 2, target->height() / 2);
-    Qt::MouseButton button = Qt::LeftButton;
-    Qt::MouseButtons held;
+    QPoint at(control->width() / 2, control->height() / 2);
+    auto point = [&](const std::string& x, const std::string& y) -> std::optional<std::string> {
+        const auto px = Number(x, -kMaxCoordinate, kMaxCoordinate);
+        const auto py = Number(y, -kMaxCoordinate, kMaxCoordinate);
+        if (!px || !py) return "not a point: " + x + " " + y;
+        // Where the pointer is on the screen must stay a coordinate too.
+        const QPoint origin = control->mapToGlobal(QPoint(0, 0));
+        if (std::llabs(origin.x() + *px) > kMaxCoordinate ||
+            std::llabs(origin.y() + *py) > kMaxCoordinate)
+            return "the point " + x + " " + y + " lies outside the screen's coordinates";
+        at = QPoint(static_cast<int>(*px), static_cast<int>(*py));
+        return std::nullopt;
+    };
+    // While a button is held, the control that took the first press gets everything.
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QWidget* target = capture_ ? capture_ : control;
+        const QPoint local = target->mapFrom(&form1, control->mapTo(&form1, at));
+        QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
     if (action == "down" || action == "up") {
         if (w.size() != 3 && w.size() != 4 && w.size() != 6)
             return "mouse " + action + " takes a control, a button and a point";
+        Qt::MouseButton button = Qt::LeftButton;
         if (w.size() >= 4) {
             const auto b = ButtonNamed(w[3]);
             if (!b) return "no mouse button " + w[3];
             button = *b;
         }
-        if (w.size() == 6) {
-            const auto x = Number(w[4]), y = Number(w[5]);
-            if (!x || !y) return "not a point: " + w[4] + " " + w[5];
-            at = QPoint(static_cast<int>(*x), static_cast<int>(*y));
+        if (w.size() == 6)
+            if (auto bad = point(w[4], w[5])) return bad;
+        if (action == "down") {
+            if (held_.testFlag(button)) return "the " + w[3] + " button is held already";
+            if (!capture_) capture_ = control;
+            held_ |= button;
+            send(QEvent::MouseButtonPress, button, held_);
+        } else {
+            held_ &= ~Qt::MouseButtons(button);
+            send(QEvent::MouseButtonRelease, button, held_);
+            if (held_ == Qt::NoButton) capture_ = nullptr;
         }
-        held = action == "down" ? Qt::MouseButtons(button) : Qt::MouseButtons();
-        QMouseEvent event(action == "down" ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
-                          QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
         return std::nullopt;
     }
     if (action == "move") {
         if (w.size() < 5) return "mouse move takes a control and a point";
-        const auto x = Number(w[3]), y = Number(w[4]);
-        if (!x || !y) return "not a point: " + w[3] + " " + w[4];
-        at = QPoint(static_cast<int>(*x), static_cast<int>(*y));
+        if (auto bad = point(w[3], w[4])) return bad;
+        Qt::MouseButtons buttons;
         for (std::size_t i = 5; i < w.size(); ++i) {
             const auto b = ButtonNamed(w[i]);
             if (!b) return "no mouse button " + w[i];
-            held |= *b;
+            buttons |= *b;
         }
-        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(target->mapToGlobal(at)),
-                          Qt::NoButton, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
+        send(QEvent::MouseMove, Qt::NoButton, buttons);
         return std::nullopt;
     }
     return "mouse takes down, up or move";
 }
 
 std::optional<std::string> SimSession::Key(const std::vector<std::string>& w) {
-    if (w.size() != 3 || (w[1] != "down" && w[1] != "up")) return "key takes down or up and a key";
-    const auto key = KeyNamed(w[2]);
+    if (w.size() != 3 || (w[1] != "down" && w[1] != "up" && w[1] != "repeat"))
+        return "key takes down, up or repeat and a key";
+    const auto key = QtKeyNamed(w[2]);
     if (!key) return "no key " + w[2];
+    if (*key == 0) return std::nullopt; // a key the device does not read
     TForm1& form1 = program_->Form1();
+    if (w[1] == "repeat") {
+        form1.Keys().RepeatOnce(*VirtualKeyOfQtKey(*key));
+        return std::nullopt;
+    }
     if (w[1] == "down") {
         // Shortcuts are offered the key first, as the event loop does.
         QKeyEvent probe(QEvent::ShortcutOverride, *key, Qt::NoModifier);
@@ -280,26 +338,27 @@ std::optional<std::string> SimSession::Key(const std::vector<std::string>& w) {
     return std::nullopt;
 }
 
+std::optional<std::string> SimSession::AutoRepeat(const std::vector<std::string>& w) {
+    GameKeys& keys = program_->Form1().Keys();
+    if (w.size() == 2 && w[1] == "off") {
+        keys.SetRepeat(std::nullopt);
+        return std::nullopt;
+    }
+    constexpr long long kLongest = std::numeric_limits<int>::max();
+    const auto delay = w.size() == 3 ? Number(w[1], 1, kLongest) : std::nullopt;
+    const auto every = w.size() == 3 ? Number(w[2], 1, kLongest) : std::nullopt;
+    if (!delay || !every) return "autorepeat takes a delay and a period in ms, or off";
+    keys.SetRepeat(GameKeys::Repeat{static_cast<int>(*delay), static_cast<int>(*every)});
+    return std::nullopt;
+}
+
 std::optional<std::string> SimSession::Print(const std::string& what) {
     TForm1& form1 = program_->Form1();
     GameCore& c = form1.Core();
     std::ostringstream o;
     if (what == "state") {
-        o << "state InGame=" << Bit(c.InGame) << " ControlsOn=" << Bit(c.ControlsOn)
-          << " HammerArmed=" << Bit(c.HammerArmed) << " MissCount=" << c.MissCount
-          << " GameMode=" << c.GameMode << " QuietColumn=" << c.QuietColumn << " Score=" << c.Score
-          << " HitPoints=" << c.HitPoints << " HiScoreA=" << c.HiScoreA
-          << " HiScoreB=" << c.HiScoreB << " KernoPos=" << c.KernoPos
-          << " MovedLeft=" << Bit(c.MovedLeft) << " BonusMode=" << Bit(c.BonusMode)
-          << " SpawnLimit=" << c.SpawnLimit << " NoteBank=" << c.NoteBank
-          << " SeqStep=" << c.SeqStep << " ClearBlinks=" << c.ClearBlinks
-          << " BounceStep=" << c.BounceStep << " BlinkMode=" << c.BlinkMode
-          << " BounceColumn=" << c.BounceColumn << " TickColumn=" << c.TickColumn
-          << " PianoPhase=" << c.PianoPhase << " BonusStep=" << c.BonusStep
-          << " ZPhase=" << c.ZPhase << " PimboMissStep=" << c.PimboMissStep
-          << " RunState=" << c.RunState << " Stage=" << c.Stage
-          << " SoundOn=" << Bit(c.Sound.SoundOn) << " DragX=" << c.DragX << " DragY=" << c.DragY
-          << " SplashPending=" << Bit(c.SplashPending);
+        o << "state";
+        for (const auto& [name, value] : c.StateVariables()) o << ' ' << name << '=' << value;
     } else if (what == "lit") {
         o << "lit";
         for (const Segment& s : c.Segments.InStackingOrder()) {
@@ -323,7 +382,7 @@ std::optional<std::string> SimSession::Print(const std::string& what) {
         }
     } else if (what == "timers") {
         o << "timers";
-        for (const auto& t : c.Clock.Timers())
+        for (const Timer* t : c.GameTimers())
             o << ' ' << t->Name() << '=' << (t->Enabled() ? "on/" : "off/") << t->Interval();
     } else if (what == "settings") {
         SettingsStore store;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/program.h"
-#include "game/virtual_wall_clock.h"
 #include "sound/recording_sound_library.h"
 #include "sound/sdl_sound_library.h"
+#include "time/virtual_wall_clock.h"
 
 #include <QSize>
 #include <QString>
@@ -31,8 +31,11 @@ private:
     std::optional<std::string> Print(const std::string& what);
     std::optional<std::string> Mouse(const std::vector<std::string>& words);
     std::optional<std::string> Key(const std::vector<std::string>& words);
+    std::optional<std::string> AutoRepeat(const std::vector<std::string>& words);
     std::optional<std::string> Menu(const std::string& item);
     void Wait(Millis ms);
+    // The game's timers, which the trace and `print timers` show.
+    bool IsGameTimer(const Timer& t) const;
     void Settle();
     void Emit(const std::string& text);
     void End();
@@ -42,6 +45,10 @@ private:
     bool trace_ = false;
     bool ended_ = false;
     QSize screen_{1024, 768};
+    // The mouse as the toolkit captures it: while any button is held, everything goes to the
+    // control that took the first press.
+    Qt::MouseButtons held_;
+    QWidget* capture_ = nullptr;
     VirtualWallClock wallClock_;
     SdlSoundLibrary sdl_{SdlSoundLibrary::Output::Silent};
     std::unique_ptr<RecordingSoundLibrary> sound_;

@@ -37,8 +37,9 @@ TEST_F(MainWindow, IsTheFramelessShapedDeviceOffTheScreen) {
 
 TEST_F(MainWindow, WithoutAnOutlineTheWindowStaysRectangular) {
     test::FakeSoundLibrary sound;
-    VirtualWallClock clock;
-    TForm1 form1([](std::string_view) { return PicturePtr(); }, sound, clock, std::nullopt);
+    Scheduler timers;
+    VirtualWallClock clock(&timers);
+    TForm1 form1([](std::string_view) { return PicturePtr(); }, sound, clock, timers, std::nullopt);
     EXPECT_TRUE(form1.mask().isEmpty());
     EXPECT_EQ(qAlpha(form1.Shot().pixel(0, 0)), 255);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "../settings/temp_folder.h"
-#include "../sound/fake_sound_library.h"
 #include "app/program.h"
-#include "game/virtual_wall_clock.h"
+#include "fake_sound_library.h"
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
 #include "sound/recording_sound_library.h"
+#include "time/virtual_wall_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ protected:
             log.push_back("terminate with SoundMode=" + std::to_string(Stored(setting::SoundMode)));
         };
         program_ = std::make_unique<Program>(sound_, wallClock_, std::move(desktop));
-        wallClock_.Attach(program_->Form1().Core().Clock);
+        wallClock_.Attach(program_->Timers());
         return *program_;
     }
 

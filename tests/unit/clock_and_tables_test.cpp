@@ -1,6 +1,7 @@
+#include "game/clock_seeded_draw.h"
 #include "game/density_table.h"
-#include "game/virtual_wall_clock.h"
-#include "game/wall_clock.h"
+#include "time/virtual_wall_clock.h"
+#include "time/wall_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "screen/compositor.h"
-#include "test_pictures.h"
+#include "synthetic_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,48 +1,26 @@
+#include "fake_sound_library.h"
+#include "game/clock_seeded_draw.h"
 #include "game/game_core.h"
-#include "game/virtual_wall_clock.h"
-#include "test_pictures.h"
+#include "memory_store.h"
+#include "synthetic_pictures.h"
+#include "time/virtual_wall_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace kb {
 namespace {
 
-class SilentLibrary final : public SoundLibrary {
-public:
-    void Init(int, int, unsigned) override {}
-    void SetOutput(int) override {}
-    SampleHandle Sample_Load(int, const std::string&, unsigned, int) override { return 0; }
-    void PlaySound(int, SampleHandle) override {}
-    void StopSound(int) override {}
-    void Sample_Free(SampleHandle) override {}
-    void Close() override {}
-};
-
-class MemoryStore final : public IntegerStore {
-public:
-    std::map<std::string, int> values;
-    int ReadInteger(std::string_view name, int defaultValue) override {
-        const auto it = values.find(std::string(name));
-        return it == values.end() ? defaultValue : it->second;
-    }
-    void WriteInteger(std::string_view name, int value) override {
-        values[std::string(name)] = value;
-    }
-};
-
 class GameCoreTest : public ::testing::Test {
 protected:
-    GameCoreTest() : core_(test::SyntheticPictures(), library_, wallClock_) {
-        wallClock_.Attach(core_.Clock);
-    }
+    GameCoreTest() : core_(test::SyntheticPictures(), library_, wallClock_, timers_) {}
 
-    SilentLibrary library_;
-    VirtualWallClock wallClock_;
+    test::FakeSoundLibrary library_;
+    Scheduler timers_;
+    VirtualWallClock wallClock_{&timers_};
     GameCore core_;
-    MemoryStore store_;
+    test::MemoryStore store_;
 };
 
 TEST_F(GameCoreTest, TimersAreCreatedDisabledWithTheirDesignIntervals) {
@@ -52,7 +30,7 @@ TEST_F(GameCoreTest, TimersAreCreatedDisabledWithTheirDesignIntervals) {
         {"TimerGioco", 500},       {"TimerPimbo", 300},     {"TimerMissNotePimbo", 1},
         {"TimerMissNoteKerno", 1}, {"TimerBonus", 1},       {"TimerBlink", 1},
         {"TimerOver", 1700},       {"TimerOver2", 300000}};
-    const auto& timers = core_.Clock.Timers();
+    const auto& timers = core_.Timers.Timers();
     ASSERT_EQ(timers.size(), std::size(expected));
     for (std::size_t i = 0; i < timers.size(); ++i) {
         EXPECT_EQ(timers[i]->Name(), expected[i].first);
@@ -62,7 +40,7 @@ TEST_F(GameCoreTest, TimersAreCreatedDisabledWithTheirDesignIntervals) {
 }
 
 TEST_F(GameCoreTest, FormCreateEndsInTheResetState) {
-    store_.values["HiscoreA"] = 120;
+    store_.Set("HiscoreA", 120);
     core_.FormCreate(store_);
     EXPECT_EQ(core_.GameMode, 3);
     EXPECT_FALSE(core_.InGame);
@@ -76,15 +54,15 @@ TEST_F(GameCoreTest, FormCreateEndsInTheResetState) {
     EXPECT_TRUE(core_.Segments["Im_Bimo2"].Visible());
     EXPECT_FALSE(core_.Segments["Im_TimePM"].Visible());
     // Nothing has started: before the first game the step counters are all 0.
-    EXPECT_EQ(core_.Clock.NextDue(), std::nullopt);
+    EXPECT_EQ(core_.Timers.NextDue(), std::nullopt);
     EXPECT_EQ(core_.KernoPos + core_.TickColumn + core_.Stage + core_.SeqStep, 0);
 }
 
 TEST_F(GameCoreTest, BloccaTimersStopsEveryTimerButTheClock) {
-    for (const auto& t : core_.Clock.Timers()) t->SetEnabled(true);
+    for (const auto& t : core_.Timers.Timers()) t->SetEnabled(true);
     core_.TimerGioco.SetInterval(475);
     core_.BloccaTimers();
-    for (const auto& t : core_.Clock.Timers())
+    for (const auto& t : core_.Timers.Timers())
         EXPECT_EQ(t->Enabled(), t->Name() == "TimerClock") << t->Name();
     EXPECT_EQ(core_.TimerGioco.Interval(), 475); // intervals are kept
 }
@@ -104,24 +82,6 @@ TEST_F(GameCoreTest, RandomDrawsFromTheUtcTimeOfDay) {
     EXPECT_EQ(core_.Random(100), 37u);
     wallClock_.AwaitNextMillisecond();
     EXPECT_EQ(core_.Random(100), ClockSeededDraw(1001, 100));
-}
-
-TEST_F(GameCoreTest, DraggingMovesByWhatThePointerLeftTheGrabbedPoint) {
-    struct Case {
-        const char* name;
-        bool left;
-        int expectedLeft, expectedTop;
-    };
-    for (const Case& c :
-         {Case{"left button", true, 110, -15}, Case{"no left button", false, 100, 0}}) {
-        core_.Im_BaseMouseDown(40, 60);
-        int left = 100, top = 0;
-        core_.Im_BaseMouseMove(c.left, 50, 45, left, top);
-        EXPECT_EQ(left, c.expectedLeft) << c.name;
-        EXPECT_EQ(top, c.expectedTop) << c.name;
-        EXPECT_EQ(core_.DragX, 40);
-        EXPECT_EQ(core_.DragY, 60);
-    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "screen/hotspots.h"
 #include "screen/segment_inventory.h"
 #include "screen/segment_model.h"
-#include "test_pictures.h"
+#include "synthetic_pictures.h"
 
 #include <gtest/gtest.h>
 

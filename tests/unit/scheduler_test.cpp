@@ -1,4 +1,4 @@
-#include "game/scheduler.h"
+#include "time/scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "screen/screen.h"
-#include "test_pictures.h"
+#include "synthetic_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +61,23 @@ protected:
 
     SegmentModel model_;
     Screen screen_;
+    // As the game does around them: it sets the count, then shows it.
+    void Riempi() {
+        screen_.RiempiSchermo();
+        missCount_ = 3;
+        screen_.MostraMiss(missCount_);
+    }
+    void Svuota() {
+        screen_.SvuotaSchermo();
+        missCount_ = 0;
+        screen_.MostraMiss(missCount_);
+    }
+
     int missCount_ = 0;
 };
 
 TEST_F(Compositions, RiempiSchermoLightsEverythingButPmAndShowsTwelveOClock) {
-    screen_.RiempiSchermo(missCount_);
+    Riempi();
     EXPECT_EQ(Lit(), Without(AllScreenSegments(), {"Im_TimePM"}));
     EXPECT_EQ(Readout(), "1200");
     EXPECT_EQ(missCount_, 3);
@@ -73,14 +85,14 @@ TEST_F(Compositions, RiempiSchermoLightsEverythingButPmAndShowsTwelveOClock) {
 
 TEST_F(Compositions, RiempiSchermoLeavesAHiddenDigitPlaceHidden) {
     model_["Im_NumPos2"].Hide();
-    screen_.RiempiSchermo(missCount_);
+    Riempi();
     EXPECT_FALSE(model_["Im_NumPos2"].Visible());
     EXPECT_EQ(model_["Im_NumPos2"].Picture(), model_.DigitSeg[2]->Picture());
 }
 
 TEST_F(Compositions, SvuotaSchermoKeepsOnlyTheModeLabelsAndTheDigits) {
-    screen_.RiempiSchermo(missCount_);
-    screen_.SvuotaSchermo(missCount_);
+    Riempi();
+    Svuota();
     EXPECT_EQ(Lit(), (Names{"Im_GameA", "Im_GameB", "Im_NumPos1", "Im_NumPos2", "Im_NumPos3",
                             "Im_NumPos4"}));
     EXPECT_EQ(Readout(), "1200");
@@ -89,7 +101,7 @@ TEST_F(Compositions, SvuotaSchermoKeepsOnlyTheModeLabelsAndTheDigits) {
 
 TEST_F(Compositions, PreparaSchermoShowsTheSceneryAndKeepsThePianoAsItWas) {
     for (bool pianoLit : {true, false}) {
-        screen_.RiempiSchermo(missCount_);
+        Riempi();
         model_["Im_Piano1"].SetVisible(pianoLit);
         screen_.PreparaSchermo();
         Names expected{"Im_Albero",  "Im_Albero2", "Im_Erba1",   "Im_Erba2",
@@ -145,7 +157,7 @@ TEST_F(Compositions, GroupPairsSwitchTheirSets) {
 
 TEST_F(Compositions, WholeGroupsCountTheirSegments) {
     const auto count = [&](auto show) {
-        screen_.SvuotaSchermo(missCount_);
+        Svuota();
         const auto before = Lit().size();
         show();
         return Lit().size() - before;
@@ -197,7 +209,7 @@ TEST_F(Compositions, TheLittleSceneStepsThroughItsPoses) {
             if (!after.count(n)) off.insert(n);
         return std::pair{on, off};
     };
-    screen_.SvuotaSchermo(missCount_);
+    Svuota();
     for (const char* n : {"Im_Dessa1", "Im_Dessa1z1", "Im_Dessa1z2", "Im_Piano1", "Im_Tavo1",
                           "Im_Tavo1hand1", "Im_Tavo1hand3"})
         model_[n].Show();

@@ -2,8 +2,8 @@
 // documentation: render-device FILE.png
 #include "app/main_window.h"
 #include "app/program.h"
-#include "game/virtual_wall_clock.h"
 #include "sound/deferred_sound_library.h"
+#include "time/virtual_wall_clock.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

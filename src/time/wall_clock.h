@@ -26,7 +26,4 @@ public:
     virtual void AwaitNextMillisecond() = 0;
 };
 
-// Every random choice re-seeds from the UTC time of day and draws once: a value in 0..n-1.
-std::uint32_t ClockSeededDraw(std::int64_t utcMillisOfDay, std::uint32_t n);
-
 } // namespace kb

@@ -32,6 +32,7 @@ private:
         : owner_(owner), name_(std::move(name)), interval_(interval), handler_(std::move(handler)) {
     }
     void Arm();
+    static Millis After(Millis now, int interval);
 
     static constexpr Millis kNever = std::numeric_limits<Millis>::max();
 

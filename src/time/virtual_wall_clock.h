@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scheduler.h"
-#include "game/wall_clock.h"
+#include "time/scheduler.h"
+#include "time/wall_clock.h"
 
 namespace kb {
 

@@ -1,11 +1,17 @@
-#include "game/scheduler.h"
+#include "time/scheduler.h"
 
 #include <algorithm>
 
 namespace kb {
 
+Millis Timer::After(Millis now, int interval) {
+    // Far enough in the future is never: the sum must not wrap round to the past.
+    if (interval <= 0 || now >= kNever - interval) return kNever;
+    return now + interval;
+}
+
 void Timer::Arm() {
-    due_ = (enabled_ && interval_ > 0) ? owner_.now_ + interval_ : kNever;
+    due_ = enabled_ ? After(owner_.now_, interval_) : kNever;
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -36,13 +42,14 @@ std::optional<Millis> Scheduler::NextDue() const {
 Timer* Scheduler::EarliestDue(Millis until) const {
     Timer* best = nullptr;
     for (const auto& t : timers_)
-        if (t->due_ <= until && (!best || t->due_ < best->due_)) best = t.get();
+        if (t->due_ != Timer::kNever && t->due_ <= until && (!best || t->due_ < best->due_))
+            best = t.get();
     return best;
 }
 
 void Scheduler::Run(Timer& t) {
     // The next period counts from this run, so a late run never makes up for lost time.
-    t.due_ = now_ + t.interval_;
+    t.due_ = Timer::After(now_, t.interval_);
     if (onRun) onRun(t);
     if (t.handler_) t.handler_();
 }

@@ -1,4 +1,4 @@
-#include "game/wall_clock.h"
+#include "time/wall_clock.h"
 
 namespace kb {
 
@@ -11,12 +11,6 @@ TimeOfDay TimeOfDay::FromMilliseconds(std::int64_t ms) {
     t.minute = static_cast<int>(ms / 60000 % 60);
     t.hour = static_cast<int>(ms / 3600000);
     return t;
-}
-
-std::uint32_t ClockSeededDraw(std::int64_t utcMillisOfDay, std::uint32_t n) {
-    std::uint32_t seed = static_cast<std::uint32_t>(utcMillisOfDay);
-    seed = seed * 134775813u + 1u;
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * n) >> 32);
 }
 
 } // namespace kb

@@ -1,0 +1,97 @@
+#include "game_rig.h"
+
+namespace kb::test {
+
+GameRig::GameRig(const std::vector<std::pair<std::string, int>>& stored, bool soundOn)
+    : core(SyntheticPictures(), sound, clock, timers) {
+    for (const auto& [name, value] : stored) store.Set(name, value);
+    timers.onRun = [this](const Timer& t) {
+        trace_.push_back("timer @" + std::to_string(timers.Now()) + " " + std::string(t.Name()));
+    };
+    sound.onCall = [this](const std::string& call) {
+        trace_.push_back("sound @" + std::to_string(timers.Now()) + " " + call);
+    };
+    core.FormCreate(store);
+    if (soundOn) {
+        core.Sound.SoundOn = true;
+        core.Sound.CaricaSuoni(1, [] {});
+    }
+    trace_.clear();
+}
+
+void GameRig::advance(Millis ms) {
+    timers.AdvanceTo(timers.Now() + ms);
+}
+
+void GameRig::click(void (GameCore::*press)(MouseButton), void (GameCore::*release)(MouseButton)) {
+    (core.*press)(MouseButton::Left);
+    (core.*release)(MouseButton::Left);
+}
+
+void GameRig::startGame(bool gameA) {
+    if (gameA)
+        clickGameA();
+    else
+        clickGameB();
+    // The intro's fourteen steps take 6671 ms from the release.
+    advance(6671);
+}
+
+void GameRig::tap(int virtualKey) {
+    core.FormKeyDown(virtualKey);
+    core.FormKeyUp(virtualKey);
+}
+
+std::vector<std::string> GameRig::takeTrace() {
+    std::vector<std::string> t;
+    t.swap(trace_);
+    return t;
+}
+
+std::vector<std::string> GameRig::takeSounds() {
+    std::vector<std::string> sounds;
+    for (const std::string& line : takeTrace())
+        if (line.starts_with("sound @")) sounds.push_back(line.substr(line.find(' ', 7) + 1));
+    return sounds;
+}
+
+std::set<std::string> GameRig::lit() const {
+    std::set<std::string> names;
+    for (const Segment& s : core.Segments.InStackingOrder()) {
+        const auto name = s.Name();
+        const bool holder = name.starts_with("Im_Num") && !name.starts_with("Im_NumPos");
+        if (!s.Visible() || holder || name == "Im_Base" || name.starts_with("Puls_")) continue;
+        names.insert(std::string(name));
+    }
+    return names;
+}
+
+std::string GameRig::readout() const {
+    std::string shown;
+    for (int p = 1; p <= 4; ++p) {
+        const Segment& place = *core.Segments.DigitPos[p];
+        char c = '_';
+        for (int d = 0; d <= 9 && place.Visible() && place.Picture(); ++d)
+            if (place.Picture() == core.Segments.DigitSeg[d]->Picture()) c = char('0' + d);
+        shown += c;
+    }
+    return shown;
+}
+
+std::set<std::string> GameRig::notes() const {
+    std::set<std::string> lit;
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 5; ++r)
+            if (core.Segments.NoteSeg[c][r]->Visible())
+                lit.insert(std::to_string(c) + "," + std::to_string(r));
+    return lit;
+}
+
+void GameRig::setNotes(const std::set<std::string>& lit) {
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 5; ++r)
+            core.Segments.NoteSeg[c][r]->SetVisible(
+                lit.contains(std::to_string(c) + "," + std::to_string(r)));
+}
+
+} // namespace kb::test
