@@ -229,6 +229,9 @@ void TSplashForm::CB_SoundChange() {
 }
 
 void TSplashForm::Puls_PlayClick() {
+    // Sound opens at most once a run, and nothing shows the launcher again once PLAY has hidden
+    // it: a second click (a double click, a queued one) starts nothing more.
+    if (played_) return;
     GameCore& core = form1_.Core();
     SampleBank& sound = core.Sound;
     IntegerStore& settings = *core.Settings;
@@ -251,6 +254,7 @@ void TSplashForm::Puls_PlayClick() {
         // PLAY is enabled only while an entry is shown; without one there is nothing to start.
         return;
     }
+    played_ = true;
 
     if (sound.SoundOn) {
         const bool loaded = sound.CaricaSuoni(outputType, [this, &settings] {

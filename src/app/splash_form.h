@@ -75,6 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool played_ = false;
     void BuildControls();
     void BuildMenu();
     void CentreOnScreen();

@@ -36,11 +36,21 @@ public:
     // more decimal digits, within the signed 32-bit range. Anything else is not a number.
     static std::optional<int> ParseStoredInteger(const QString& text);
 
+    // The file the values live in.
+    QString FileName() const { return fileName_; }
+
 private:
     std::unique_ptr<QSettings> Open() const;
+    // Only a regular file, or none yet, is read or written: anything else (a pipe, a device, a
+    // folder) would hang or fail, and counts as a store that holds nothing and takes nothing.
+    bool Usable() const;
+    // Says once on standard error that the values could not be stored, and why.
+    void ReportUnwritable() const;
 
     std::optional<QString> iniFilePath_; // none for the per-user store
+    QString fileName_;
     std::unique_ptr<QSettings> settings_;
+    mutable bool reportedUnwritable_ = false;
 };
 
 } // namespace kb

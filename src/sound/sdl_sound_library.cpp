@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace kb {
 
@@ -66,6 +68,9 @@ SampleHandle SdlSoundLibrary::Sample_Load(int /*slot*/, const std::string& path,
                                           int /*length*/) {
     // SDL_mixer converts every sample to the output's format as it loads, so it needs the device.
     if (!open_) return 0;
+    // Only a regular file can be a sample: opening a pipe or a device would wait for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return 0;
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) return 0;
     if (!HasWaveHeader(file)) {

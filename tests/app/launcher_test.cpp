@@ -323,6 +323,17 @@ TEST_P(Play, StoresTheChoiceOpensTheSoundAndBringsTheDeviceOn) {
     EXPECT_EQ(Form1().pos(), QPoint(347, 94));
     EXPECT_FALSE(Splash().isVisible());
     EXPECT_TRUE(log.empty());
+
+    // PLAY acts once: a second click, after the device has been dragged away and the stored
+    // choice changed, opens nothing, stores nothing and leaves the device where it is.
+    const std::size_t calls = soundCalls.size();
+    Form1().move(10, 20);
+    Store(setting::SoundMode, 7);
+    Splash().Puls_PlayClick();
+    EXPECT_EQ(soundCalls.size(), calls);
+    EXPECT_EQ(Stored(setting::SoundMode), 7);
+    EXPECT_EQ(Form1().pos(), QPoint(10, 20));
+    EXPECT_FALSE(Splash().isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, Play,

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -327,6 +328,48 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingLeaveAWholeFile) {
     EXPECT_EQ(store.ReadInteger("HiscoreB", kDefault), kWrites);
     EXPECT_EQ(store.ReadInteger("SoundMode", kDefault), kWrites % 3);
 }
+
+// --- files the store cannot use ------------------------------------------------------------------
+
+struct UnusableCase {
+    const char* label;
+    void (*make)(const std::filesystem::path& file);
+    const char* reason; // in the message on standard error
+};
+
+const UnusableCase kUnusable[] = {
+    {"Fifo", [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+     "not a regular file"},
+    {"Folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+     "not a regular file"},
+    {"DanglingLink",
+     [](const std::filesystem::path& f) {
+         std::filesystem::create_symlink(f.parent_path() / "gone" / "x.conf", f);
+     },
+     "No such file"},
+};
+
+class UnusableFile : public SettingsStoreTest,
+                     public ::testing::WithParamInterface<UnusableCase> {};
+
+// Nothing hangs, nothing is shown as stored that a new start would not read, and the user is told
+// once which file could not be written and why.
+TEST_P(UnusableFile, ReadsTheDefaultAndAWriteIsReportedOnceAndNeverShownAsStored) {
+    GetParam().make(file_);
+    SettingsStore store(Q(file_));
+    EXPECT_EQ(store.ReadInteger("HiscoreA", kDefault), kDefault);
+    testing::internal::CaptureStderr();
+    store.WriteInteger("HiScoreA", 0);
+    store.WriteInteger("HiScoreB", 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(file_.string()), std::string::npos) << said;
+    EXPECT_NE(said.find(GetParam().reason), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(store.ReadInteger("HiscoreA", kDefault), kDefault);
+    EXPECT_EQ(SettingsStore(Q(file_)).StoredText("HiScoreA"), std::nullopt);
+}
+INSTANTIATE_TEST_SUITE_P(Files, UnusableFile, ::testing::ValuesIn(kUnusable),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -173,7 +175,8 @@ TEST_F(SdlSoundTest, CloseLeavesNothingPlayingAndCanBeOpenedAgain) {
 
 struct BadFileCase {
     const char* label;
-    std::string bytes; // the file is removed when this is "-"
+    std::string
+        bytes; // the file is removed when this is "-", made a pipe for "|", a folder for "/"
 };
 
 const std::string kGoodWav = MakeWav(2205);
@@ -186,12 +189,18 @@ const BadFileCase kBadFiles[] = {
     {"PlainText", "This is not a sound.\n"},
     {"RiffWithoutWaveData", kb::test::Bytes("RIFF\x10\0\0\0WAVEjunkjunk")},
     {"OggUnderWavName", kb::test::Bytes("OggS\0\x02\0\0\0\0\0\0\0\0") + std::string(200, 'x')},
+    // Opening a pipe would wait for a writer that never comes.
+    {"Pipe", "|"},
+    {"Folder", "/"},
 };
 
 void Spoil(const std::filesystem::path& file, const BadFileCase& bad) {
-    if (bad.bytes == "-") {
-        std::filesystem::remove(file);
-    } else {
+    if (bad.bytes == "-" || bad.bytes == "|" || bad.bytes == "/") std::filesystem::remove(file);
+    if (bad.bytes == "|") {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else if (bad.bytes == "/") {
+        std::filesystem::create_directory(file);
+    } else if (bad.bytes != "-") {
         kb::test::WriteBytes(file, bad.bytes);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,23 @@ TEST(SchedulerRealTime, NextDueIsTheEarliestEnabledRun) {
     EXPECT_EQ(s.NextDue(), 200);
     b.SetEnabled(false);
     EXPECT_EQ(s.NextDue(), 300);
+}
+
+// At the top of the clock's range a disabled timer still never runs, and a period that would
+// end past the range is never due rather than wrapping round into the past.
+TEST(SchedulerRange, TheEndOfTimeRunsNothingThatIsNotDue) {
+    constexpr Millis kEnd = std::numeric_limits<Millis>::max();
+    Scheduler s;
+    int disabledRuns = 0, enabledRuns = 0;
+    s.Add("off", 1, [&] { ++disabledRuns; });
+    Timer& on = s.Add("on", 1000, [&] { ++enabledRuns; });
+    s.AdvanceTo(kEnd - 500);
+    on.SetEnabled(true);
+    EXPECT_FALSE(s.NextDue());
+    s.AdvanceTo(kEnd);
+    EXPECT_EQ(disabledRuns, 0);
+    EXPECT_EQ(enabledRuns, 0);
+    EXPECT_EQ(s.Now(), kEnd);
 }
 
 } // namespace
