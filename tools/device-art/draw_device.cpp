@@ -731,12 +731,12 @@ void drawMakerPrint(QPainter& p) {
     }
     textLeft(p, bf, brand, x0 + markW + gap, 95.5, kInk);
 
-    // small print at the foot
-    const QFont f = labelFont("Liberation Sans", 7, true, 1.0);
-    const QFont s = labelFont("Liberation Sans Narrow", 7, false, 0.5);
-    textCentred(p, f, QStringLiteral("ELECTRONIC GAME & CLOCK"), 165.5, 550, QColor(124, 106, 82));
-    textCentred(p, s, QStringLiteral("MODEL KB-27   \u00A9 ORVANE"), 165.5, 559,
-                QColor(146, 130, 106));
+    // small print at the foot, dark enough on the cream to read at 1:1
+    const QFont f = labelFont("Liberation Sans", 8, true, 1.0);
+    const QFont s = labelFont("Liberation Sans", 7, true, 0.6);
+    textCentred(p, f, QStringLiteral("ELECTRONIC GAME & CLOCK"), 165.5, 551, QColor(66, 52, 36));
+    textCentred(p, s, QStringLiteral("MODEL KB-27   \u00A9 ORVANE"), 165.5, 561,
+                QColor(86, 72, 54));
 }
 
 QImage paintDevice(bool keysPressed) {

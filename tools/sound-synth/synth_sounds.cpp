@@ -6,6 +6,19 @@
 // filtered noise and simple envelopes, voiced to resemble the small piezo
 // speaker of the handheld.  Output is 16-bit mono PCM WAV at 22050 Hz and is
 // byte-for-byte reproducible (no clocks, no unseeded randomness).
+//
+// Levels.  Every sound is brought to one loudness, so that no effect stands out
+// or gets lost against the melody.  Loudness here is the K-weighted RMS of the
+// sound's non-silent part: the signal goes through the K filter of broadcast
+// loudness meters (a +4 dB shelf above about 1.7 kHz, then a high-pass near
+// 38 Hz), is cut into 10 ms frames, and the frames within 30 dB of the loudest
+// one make up the sound; their mean square in dB relative to full scale is its
+// loudness (a full-scale sine would read -3 dB).  Gaps inside a tune fall below
+// the gate and do not count.  The target is kLoudness, -17 dB, for every sound
+// except the swing that meets nothing (Hammer1): it sits kSwingBelowHit lower,
+// a light lead-in to the hit.  At that level every peak stays at or below
+// kPeakLimit, -6 dBFS, so two sounds playing at once cannot clip; a sound that
+// would go over is reported as an error rather than limited.
 
 #include <algorithm>
 #include <array>
@@ -25,7 +38,9 @@ namespace {
 constexpr int kRate = 22050;
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kPeak = 0.7079; // -3 dBFS
+constexpr double kLoudness = -17.0;    // dB, K-weighted RMS of the non-silent part
+constexpr double kSwingBelowHit = 4.0; // dB under kLoudness for Hammer1
+constexpr double kPeakLimit = -6.0;    // dBFS
 
 using Buffer = std::vector<double>;
 using FreqFn = std::function<double(double)>; // Hz at time t (s) into a tone
@@ -188,7 +203,7 @@ void renderNoise(Buffer& out, const Noise& nz) {
 }
 
 // ---------------------------------------------------------------------------
-// Finishing: DC block, guaranteed end fade, peak normalisation, 16-bit PCM.
+// Finishing: DC block and a guaranteed end fade; the level is set afterwards.
 void finish(Buffer& buf, double fadeOut = 0.010) {
     // One-pole DC blocker (~12 Hz).
     const double r = 1.0 - kTwoPi * 12.0 / kRate;
@@ -204,12 +219,82 @@ void finish(Buffer& buf, double fadeOut = 0.010) {
         const std::size_t idx = buf.size() - 1 - static_cast<std::size_t>(i);
         buf[idx] *= smoothStep(static_cast<double>(i) / fadeN);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Loudness (see the top of the file).
+
+// One biquad section, direct form I.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double operator()(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The K filter's two stages, designed for kRate from their analogue prototypes.
+Buffer kWeighted(const Buffer& in) {
+    const double shelfHz = 1681.974450955533, shelfDb = 3.999843853973347;
+    const double shelfQ = 0.7071752369554196;
+    double k = std::tan(kPi * shelfHz / kRate);
+    const double vh = std::pow(10.0, shelfDb / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1.0 + k / shelfQ + k * k;
+    Biquad shelf{(vh + vb * k / shelfQ + k * k) / a0, 2.0 * (k * k - vh) / a0,
+                 (vh - vb * k / shelfQ + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
+                 (1.0 - k / shelfQ + k * k) / a0};
+    const double highPassHz = 38.13547087602444, highPassQ = 0.5003270373238773;
+    k = std::tan(kPi * highPassHz / kRate);
+    a0 = 1.0 + k / highPassQ + k * k;
+    Biquad highPass{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / highPassQ + k * k) / a0};
+    Buffer out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = highPass(shelf(in[i]));
+    return out;
+}
+
+// Loudness in dB; -inf for silence.
+double loudnessDb(const Buffer& buf) {
+    const Buffer w = kWeighted(buf);
+    const std::size_t frame = kRate / 100;
+    std::vector<double> meanSquares;
+    for (std::size_t at = 0; at + frame <= w.size(); at += frame) {
+        double sum = 0.0;
+        for (std::size_t i = at; i < at + frame; ++i) sum += w[i] * w[i];
+        meanSquares.push_back(sum / static_cast<double>(frame));
+    }
+    const double loudest =
+        meanSquares.empty() ? 0.0 : *std::max_element(meanSquares.begin(), meanSquares.end());
+    if (loudest <= 0.0) return -HUGE_VAL;
+    double sum = 0.0;
+    int kept = 0;
+    for (double ms : meanSquares) {
+        if (ms >= loudest * 1e-3) { // within 30 dB of the loudest frame
+            sum += ms;
+            ++kept;
+        }
+    }
+    return 10.0 * std::log10(sum / kept);
+}
+
+double peakDb(const Buffer& buf) {
     double peak = 0.0;
     for (double x : buf) peak = std::max(peak, std::fabs(x));
-    if (peak > 0.0) {
-        const double scale = kPeak / peak;
-        for (double& x : buf) x *= scale;
-    }
+    return 20.0 * std::log10(peak);
+}
+
+// Scales the sound to `targetDb`; false when its peak would then exceed kPeakLimit.
+bool setLoudness(Buffer& buf, double targetDb) {
+    const double loudness = loudnessDb(buf);
+    if (!std::isfinite(loudness)) return true; // silence stays silence
+    const double gain = std::pow(10.0, (targetDb - loudness) / 20.0);
+    for (double& x : buf) x *= gain;
+    return peakDb(buf) <= kPeakLimit;
 }
 
 void put16(std::string& s, std::uint16_t v) {
@@ -553,43 +638,38 @@ Buffer jump() {
     return buf;
 }
 
-// Hammer swing that meets nothing: a soft whoosh over a low dull blip.
+// Hammer swing that meets nothing: a light, airy swish and no more, so that
+// the hit it usually leads into stays the stronger sound.
 Buffer hammerSwing() {
     Buffer buf;
     Noise w;
     w.dur = 0.13;
-    w.center = glide(2400.0, 520.0, 0.13);
-    w.q = 1.6;
+    w.center = glide(4200.0, 1900.0, 0.13);
+    w.q = 1.8;
     w.stages = 2;
-    w.gain = 1.6;
     w.env = Env{0.03, 0.0, 1.0, 0.085};
     w.seed = 0x2545F491u;
     renderNoise(buf, w);
-    Tone low;
-    low.dur = 0.12;
-    low.freq = glide(240.0, 140.0, 0.12);
-    low.gain = 0.5;
-    low.topHz = 1500.0;
-    low.env = Env{0.004, 0.05, 0.3, 0.045};
-    renderTone(buf, low);
     finish(buf, 0.004);
     return buf;
 }
 
-// Hammer hit: a bright, hard, very short knock.
+// Hammer hit: a bright, hard, short knock.  Its body decays slowly enough, and
+// its click is mild enough, for it to reach the common loudness within the peak
+// limit.
 Buffer hammerHit() {
     Buffer buf;
     Tone t;
     t.dur = 0.085;
     t.freq = glide(1760.0, 880.0, 0.025);
-    t.duty = 0.25;
-    t.env = Env{0.0012, 0.018, 0.08, 0.02};
+    t.duty = 0.3;
+    t.env = Env{0.0015, 0.035, 0.2, 0.02};
     renderTone(buf, t);
     Noise click;
     click.dur = 0.03;
     click.center = constant(3200.0);
     click.q = 1.2;
-    click.gain = 0.9;
+    click.gain = 0.5;
     click.env = Env{0.0008, 0.006, 0.0, 0.01};
     click.seed = 0x9E3779B9u;
     renderNoise(buf, click);
@@ -635,7 +715,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    for (const auto& [name, buf] : files) {
+    for (auto& [name, buf] : files) {
+        const double target = name == "Hammer1.wav" ? kLoudness - kSwingBelowHit : kLoudness;
+        if (!setLoudness(buf, target)) {
+            std::cerr << "synth-sounds: " << name << " peaks at " << peakDb(buf) << " dBFS at "
+                      << target << " dB loudness, over the " << kPeakLimit << " dBFS limit\n";
+            return 1;
+        }
         if (!writeWav(outDir / name, buf)) {
             std::cerr << "synth-sounds: cannot write " << (outDir / name) << "\n";
             return 1;
