@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool x11-utils
+  dpkg-dev file desktop-file-utils appstream  # the .deb, and the checks of what is installed
 )
 
 missing=()
