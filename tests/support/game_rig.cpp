@@ -1,9 +1,13 @@
 #include "game_rig.h"
 
+#include "game/clock_seeded_draw.h"
+
+#include <stdexcept>
+
 namespace kb::test {
 
 GameRig::GameRig(const std::vector<std::pair<std::string, int>>& stored, bool soundOn)
-    : core(SyntheticPictures(), sound, clock, timers) {
+    : core(SyntheticPictures(), sound, drawClock, timers) {
     for (const auto& [name, value] : stored) store.Set(name, value);
     timers.onRun = [this](const Timer& t) {
         trace_.push_back("timer @" + std::to_string(timers.Now()) + " " + std::string(t.Name()));
@@ -66,16 +70,50 @@ std::set<std::string> GameRig::lit() const {
     return names;
 }
 
-std::string GameRig::readout() const {
+namespace {
+
+std::string Digits(const SegmentModel& segments, bool onlyVisible) {
     std::string shown;
     for (int p = 1; p <= 4; ++p) {
-        const Segment& place = *core.Segments.DigitPos[p];
+        const Segment& place = *segments.DigitPos[p];
         char c = '_';
-        for (int d = 0; d <= 9 && place.Visible() && place.Picture(); ++d)
-            if (place.Picture() == core.Segments.DigitSeg[d]->Picture()) c = char('0' + d);
+        for (int d = 0; d <= 9 && (place.Visible() || !onlyVisible) && place.Picture(); ++d)
+            if (place.Picture() == segments.DigitSeg[d]->Picture()) c = char('0' + d);
         shown += c;
     }
     return shown;
+}
+
+} // namespace
+
+std::string GameRig::readout() const {
+    return Digits(core.Segments, true);
+}
+
+std::string GameRig::digits() const {
+    return Digits(core.Segments, false);
+}
+
+std::set<std::string> GameRig::timersOn() const {
+    std::set<std::string> on;
+    for (const Timer* t : core.GameTimers())
+        if (t->Enabled()) on.insert(std::string(t->Name()) + "/" + std::to_string(t->Interval()));
+    return on;
+}
+
+void GameRig::forceDraws(Millis in, std::uint32_t n, const std::vector<DrawWanted>& want) {
+    // Readings from noon on, one millisecond apart, until the run of draws fits.
+    constexpr Millis kNoon = 12LL * 3600 * 1000;
+    for (Millis reading = kNoon; reading < 2 * kNoon; ++reading) {
+        bool fits = true;
+        for (std::size_t k = 0; k < want.size() && fits; ++k)
+            fits = want[k](ClockSeededDraw(reading + Millis(k), n));
+        if (fits) {
+            clock.Set(TimeOfDay::FromMilliseconds(reading - in));
+            return;
+        }
+    }
+    throw std::runtime_error("no clock reading gives these draws");
 }
 
 std::set<std::string> GameRig::notes() const {

@@ -8,12 +8,32 @@
 #include "time/scheduler.h"
 #include "time/virtual_wall_clock.h"
 
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kb::test {
+
+// The rig's clock as the game sees it: it counts the readings of the UTC time, each of which is
+// one clock-seeded draw.
+class DrawCountingClock final : public WallClock {
+public:
+    explicit DrawCountingClock(WallClock& inner) : inner_(inner) {}
+    TimeOfDay Local() const override { return inner_.Local(); }
+    TimeOfDay Utc() const override {
+        ++utcReads;
+        return inner_.Utc();
+    }
+    void AwaitNextMillisecond() override { inner_.AwaitNextMillisecond(); }
+
+    mutable int utcReads = 0;
+
+private:
+    WallClock& inner_;
+};
 
 // A GameCore on the virtual clock, built as the main window builds it (the reset state), with
 // sound on and every sample loaded: a test drives it through its operations, lets time run with
@@ -60,8 +80,21 @@ public:
     // Where the field is set by hand (a state play cannot reach): notes at "c,r".
     void setNotes(const std::set<std::string>& lit);
 
+    // The enabled timers, "Name/interval".
+    std::set<std::string> timersOn() const;
+    // The digit picture each place holds, '_' for none, whether or not the place is visible.
+    std::string digits() const;
+    // The clock-seeded draws made so far.
+    int draws() const { return drawClock.utcReads; }
+    // Sets the clock so that the draws over 0..n-1 made `in` ms from now, and one in each
+    // millisecond after that, give values that satisfy `want` in turn; throws when no reading
+    // fits.
+    using DrawWanted = std::function<bool(std::uint32_t)>;
+    void forceDraws(Millis in, std::uint32_t n, const std::vector<DrawWanted>& want);
+
     Scheduler timers;
     VirtualWallClock clock{&timers};
+    DrawCountingClock drawClock{clock};
     FakeSoundLibrary sound{true};
     MemoryStore store;
     GameCore core;
