@@ -1,54 +1,239 @@
 // How close to their due time the timers run on the real-time driver, and what keeping them
-// costs: timers at the game's usual step lengths run for a few seconds of real time; each run's
-// lateness (the time it ran minus the time it fell due) is noted.
+// costs, in three parts of SECONDS each:
+//   timers  eight timers at the game's usual step lengths, alone on the driver;
+//   game    the whole program with Game B in play (after its intro), a simple player pressing
+//           the arrows and CTRL through the window's key events;
+//   clock   the whole program showing the clock between games.
+// For each part: the timer runs and the wake-ups that made them; how late each such wake-up came
+// after the earliest run it was armed for (p50, p99, max); the process's CPU time as a share of
+// one core; how often the driver's timer fired (the early ends of long waits included) and how
+// often the main thread woke at all (its voluntary context switches; in the game part the
+// player's own ten a second among them).
+// The program's parts need a display: run it under Xvfb (realtime_driver_bench.sh does).
 // usage: bench-realtime-driver [SECONDS]
+#include "app/program.h"
 #include "app/realtime_driver.h"
+#include "app/system_wall_clock.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <fstream>
+#include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
-    kb::Scheduler scheduler;
-    kb::RealtimeDriver driver(scheduler, {});
-    std::vector<long long> lateness;
-    // The step lengths of a game in progress: the tick, the birds' marks, the hammer, the
-    // struck note, the landing, the clock.
-    for (int interval : {475, 300, 150, 350, 600, 1000, 271, 440}) {
-        auto last = std::make_shared<kb::Millis>(0);
-        scheduler
-            .Add("t", interval,
-                 [&, last, interval] {
-                     lateness.push_back(scheduler.Now() - (*last + interval));
-                     *last = scheduler.Now();
-                 })
-            .SetEnabled(true);
-    }
-    driver.Rearm();
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-    app.exec();
+namespace {
 
+// Sound is never opened in these runs; the bank's closing calls land here.
+class SilentLibrary final : public kb::SoundLibrary {
+public:
+    void Init(int, int, unsigned) override {}
+    void SetOutput(int) override {}
+    kb::SampleHandle Sample_Load(int, const std::string&, unsigned, int) override { return 0; }
+    void PlaySound(int, kb::SampleHandle) override {}
+    void StopSound(int) override {}
+    void Sample_Free(kb::SampleHandle) override {}
+    void Close() override {}
+};
+
+double CpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
-                         usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
-    std::sort(lateness.begin(), lateness.end());
-    const auto at = [&](double q) {
-        return lateness[std::min(lateness.size() - 1,
-                                 static_cast<std::size_t>(q * lateness.size()))];
-    };
-    std::printf("runs %zu over %d s: lateness p50 %lld ms, p99 %lld ms, max %lld ms; CPU %.1f ms "
-                "(%.2f %% of one core)\n",
-                lateness.size(), seconds, at(0.5), at(0.99), lateness.back(), cpuMs,
-                cpuMs / (seconds * 10.0));
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
+           usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
+}
+
+// The main thread's voluntary context switches: each is a sleep it woke from.
+long MainThreadSleeps() {
+    std::ifstream status("/proc/thread-self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("voluntary_ctxt_switches:"))
+            return std::atol(line.c_str() + line.find(':') + 1);
+    return 0;
+}
+
+void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// What the driver does over one part.
+class Measure {
+public:
+    Measure(kb::RealtimeDriver& driver, kb::Scheduler& timers) : driver_(driver) {
+        driver.onWake = [this](kb::Millis due, qint64 nowNs) {
+            if (on_) lateNs_.push_back(nowNs - due * 1'000'000);
+        };
+        timers.onRun = [this](const kb::Timer&) { runs_ += on_ ? 1 : 0; };
+    }
+
+    void Run(const char* part, int seconds) {
+        lateNs_.clear();
+        runs_ = 0;
+        const double cpu0 = CpuMs();
+        const long sleeps0 = MainThreadSleeps();
+        const long wakeUps0 = driver_.WakeUps();
+        const auto t0 = std::chrono::steady_clock::now();
+        on_ = true;
+        RunFor(seconds * 1000);
+        on_ = false;
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        const double cpu = CpuMs() - cpu0;
+        const long sleeps = MainThreadSleeps() - sleeps0;
+        const long wakeUps = driver_.WakeUps() - wakeUps0;
+        std::sort(lateNs_.begin(), lateNs_.end());
+        const auto at = [&](double q) {
+            if (lateNs_.empty()) return 0.0;
+            return lateNs_[std::min(lateNs_.size() - 1,
+                                    static_cast<std::size_t>(q * lateNs_.size()))] /
+                   1e6;
+        };
+        const double s = wallMs / 1e3;
+        std::printf("%-6s %ld runs in %zu wake-ups for runs; lateness p50 %.3f ms, p99 %.3f ms, "
+                    "max %.3f ms; CPU %.1f ms in %.1f s = %.3f %% of one core; the driver woke "
+                    "%.1f/s, the main thread %.1f/s\n",
+                    part, runs_, lateNs_.size(), at(0.5), at(0.99),
+                    lateNs_.empty() ? 0.0 : lateNs_.back() / 1e6, cpu, s, 100.0 * cpu / wallMs,
+                    wakeUps / s, sleeps / s);
+        std::fflush(stdout);
+    }
+
+private:
+    kb::RealtimeDriver& driver_;
+    bool on_ = false;
+    std::vector<qint64> lateNs_;
+    long runs_ = 0;
+};
+
+void Click(QWidget* control) {
+    const QPointF at(control->width() / 2, control->height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, control->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &event);
+    }
+}
+
+void Key(QWidget& to, QEvent::Type type, int key) {
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&to, &event);
+}
+
+// Every tenth of a second: to the column whose note stands lowest in reach (row 4, else row
+// 3), and a stroke when the dog is under a note in row 4; a new Game B when a game has ended.
+class Player {
+public:
+    explicit Player(kb::TForm1& form1) : form1_(form1) {
+        tick_.setTimerType(Qt::CoarseTimer);
+        QObject::connect(&tick_, &QTimer::timeout, [this] { Act(); });
+    }
+    void Start() { tick_.start(100); }
+    void Stop() {
+        tick_.stop();
+        if (ctrlDown_) Key(form1_, QEvent::KeyRelease, Qt::Key_Control);
+        ctrlDown_ = false;
+    }
+
+private:
+    void Act() {
+        kb::GameCore& core = form1_.Core();
+        if (ctrlDown_) {
+            Key(form1_, QEvent::KeyRelease, Qt::Key_Control);
+            ctrlDown_ = false;
+            return;
+        }
+        if (!core.InGame) {
+            Click(form1_.HotspotNamed("Puls_GameB"));
+            return;
+        }
+        if (!core.ControlsOn) return;
+        int target = 0;
+        for (int row : {4, 3}) {
+            for (int c = 1; c <= 4 && !target; ++c)
+                if (core.Segments.NoteSeg[c][row]->Visible()) target = c;
+            if (target) break;
+        }
+        if (!target) return;
+        if (target == core.KernoPos) {
+            if (core.Segments.NoteSeg[target][4]->Visible() && core.HammerArmed) {
+                Key(form1_, QEvent::KeyPress, Qt::Key_Control);
+                ctrlDown_ = true;
+            }
+            return;
+        }
+        const int arrow = target < core.KernoPos ? Qt::Key_Left : Qt::Key_Right;
+        Key(form1_, QEvent::KeyPress, arrow);
+        Key(form1_, QEvent::KeyRelease, arrow);
+    }
+
+    kb::TForm1& form1_;
+    QTimer tick_;
+    bool ctrlDown_ = false;
+};
+
+// Eight timers at the game's step lengths, on a driver of their own.
+void TimersAlone(int seconds) {
+    kb::Scheduler scheduler;
+    kb::RealtimeDriver driver(scheduler, {});
+    Measure measure(driver, scheduler);
+    for (int interval : {475, 300, 150, 350, 600, 1000, 271, 440})
+        scheduler.Add("t", interval, {}).SetEnabled(true);
+    driver.Rearm();
+    measure.Run("timers", seconds);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+
+    TimersAlone(seconds);
+
+    // The program as main() builds it, the device on screen and the launcher done with.
+    SilentLibrary sound;
+    kb::SystemWallClock wallClock;
+    kb::DesktopServices desktop = kb::DesktopServices::Real();
+    kb::Program program(sound, wallClock, desktop);
+    kb::TForm1& form1 = program.Form1();
+    kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
+    form1.beforeHandler = [&driver] { driver.Sync(); };
+    form1.afterHandler = [&driver] { driver.Rearm(); };
+    form1.Core().SplashPending = false;
+    program.SplashForm().hide();
+    form1.move(0, 0);
+    form1.show();
+    form1.activateWindow();
+    driver.Rearm();
+    Measure measure(driver, program.Timers());
+
+    // Game B, measured once its intro is over.
+    Player player(form1);
+    player.Start();
+    RunFor(7500);
+    measure.Run("game", seconds);
+    player.Stop();
+    const kb::GameCore& core = form1.Core();
+    std::printf("       (Game B by then: score %d, %d misses, %s)\n", core.Score, core.MissCount,
+                core.InGame ? "in play" : "over");
+
+    // The clock: reset, then TIME pressed and released.
+    Click(form1.HotspotNamed("Sh_ACL"));
+    Click(form1.HotspotNamed("Puls_Time"));
+    RunFor(1500);
+    measure.Run("clock", seconds);
     return 0;
 }

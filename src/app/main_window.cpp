@@ -195,11 +195,18 @@ void TForm1::changeEvent(QEvent* event) {
         if (isActiveWindow()) {
             FormActivate();
         } else {
-            // The keyboard has gone to another window or to the menu: its keys are released.
+            // The keyboard has gone to another window: its keys are released.
             Handle([&] { keys_->ReleaseAll(); });
         }
     }
     QWidget::changeEvent(event);
+}
+
+void TForm1::focusOutEvent(QFocusEvent* event) {
+    // The pop-up menu takes the keyboard while the window stays active; the keys held then
+    // are released as when another window takes it.
+    Handle([&] { keys_->ReleaseAll(); });
+    QWidget::focusOutEvent(event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -21,6 +21,12 @@ public:
     // Arms the timer for the earliest due run; call after such a handler.
     void Rearm();
 
+    // Told at every wake-up of the timer, before the runs it makes: the millisecond the
+    // earliest of them fell due and the clock's reading then, in ns. For measurements.
+    std::function<void(Millis due, qint64 nowNs)> onWake;
+    // How often the timer has fired, early parts of long waits included.
+    long WakeUps() const { return wakeUps_; }
+
 private:
     void Fire();
 
@@ -28,6 +34,8 @@ private:
     std::function<void()> afterRuns_;
     QElapsedTimer elapsed_;
     QTimer timer_;
+    Millis armedFor_ = 0;
+    long wakeUps_ = 0;
 };
 
 } // namespace kb

@@ -278,15 +278,15 @@ std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) 
         if (w.size() != 3 && w.size() != 4 && w.size() != 6)
             return "mouse " + action + " takes a control, a button and a point";
         Qt::MouseButton button = Qt::LeftButton;
-        if (w.size() >= 4) {
-            const auto b = ButtonNamed(w[3]);
-            if (!b) return "no mouse button " + w[3];
+        const std::string buttonName = w.size() >= 4 ? w[3] : "left";
+        if (const auto b = ButtonNamed(buttonName))
             button = *b;
-        }
+        else
+            return "no mouse button " + buttonName;
         if (w.size() == 6)
             if (auto bad = point(w[4], w[5])) return bad;
         if (action == "down") {
-            if (held_.testFlag(button)) return "the " + w[3] + " button is held already";
+            if (held_.testFlag(button)) return "the " + buttonName + " button is held already";
             if (!capture_) capture_ = control;
             held_ |= button;
             send(QEvent::MouseButtonPress, button, held_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace kb {
@@ -85,6 +86,25 @@ TEST_F(MainWindow, DraggingMovesTheWindowOnlyWithTheLeftButton) {
             EXPECT_EQ(form1.Core().DragY, 60) << c.name;
         }
     }
+}
+
+// The toolkit sends every press and release to the control that took the first press while a
+// button is held: a right click while GAME A is held reaches GAME A, which ignores it.
+TEST_F(MainWindow, ARightClickWhileGameAIsHeldOpensNoMenu) {
+    TForm1& form1 = Start().Form1();
+    form1.show();
+    QWidget* gameA = form1.HotspotNamed("Puls_GameA");
+    const QPoint at(9, 5);
+    Send(gameA, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Send(gameA, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    Send(gameA, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::LeftButton);
+    EXPECT_FALSE(Splash().PM_Menu->isVisible());
+    EXPECT_FALSE(form1.Core().Segments["Puls_GameA"].Visible());
+    EXPECT_FALSE(form1.Core().InGame);
+    Send(gameA, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(Splash().PM_Menu->isVisible());
+    EXPECT_TRUE(form1.Core().InGame);
+    EXPECT_EQ(form1.Core().GameMode, 1);
 }
 
 TEST_F(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {

@@ -8,7 +8,10 @@
 #   #! truncate FILE    SOUND/FILE cut to its first 100 bytes
 #   #! exit N           the run must end with status N (default 0)
 #   #! stderr TEXT      standard error must hold TEXT
-# Every other line is fed to the simulator as it stands, at its own line number.
+#   #! png FILE W H     the run must leave a PNG picture of W x H pixels named FILE in its
+#                       working folder
+# Every other line is fed to the simulator as it stands (a CR at its end included), at its own
+# line number; the lines above are read without one.
 set -euo pipefail
 sim=$1 run_dir=$2 scenario=$3
 
@@ -23,8 +26,10 @@ done
 expected_status=0
 expected_stderr=""
 settings=()
+pictures=()
 : > "$work/script" ; : > "$work/expected"
-while IFS= read -r line || [ -n "$line" ]; do
+while IFS= read -r raw || [ -n "$raw" ]; do
+  line=${raw%$'\r'}
   case "$line" in
     '> '*) printf '%s\n' "${line#> }" >> "$work/expected" ;;
     '#! setting '*) settings+=("${line#\#! setting }") ;;
@@ -32,7 +37,8 @@ while IFS= read -r line || [ -n "$line" ]; do
     '#! truncate '*) f="$work/run/SOUND/${line#\#! truncate }"; head -c 100 "$f" > "$f.cut"; mv "$f.cut" "$f" ;;
     '#! exit '*) expected_status=${line#\#! exit } ;;
     '#! stderr '*) expected_stderr=${line#\#! stderr } ;;
-    *) printf '%s\n' "$line" >> "$work/script"; continue ;;
+    '#! png '*) pictures+=("${line#\#! png }") ;;
+    *) printf '%s\n' "$raw" >> "$work/script"; continue ;;
   esac
   # Woven-in lines stay as comments, so the simulator's line numbers are the scenario's.
   echo "#" >> "$work/script"
@@ -53,6 +59,15 @@ fi
 if [ -n "$expected_stderr" ] && ! grep -qF -- "$expected_stderr" "$work/stderr"; then
   echo "standard error lacks: $expected_stderr"; ok=0
 fi
+for picture in "${pictures[@]}"; do
+  read -r name width height <<< "$picture"
+  file="$work/run/$name"
+  if ! head -c 8 "$file" 2>/dev/null | cmp -s - <(printf '\x89PNG\r\n\x1a\n'); then
+    echo "no PNG picture named $name"; ok=0
+  elif [ "$(od -An -tu4 --endian=big -j16 -N8 "$file" | xargs)" != "$width $height" ]; then
+    echo "$name is not $width x $height"; ok=0
+  fi
+done
 if [ $ok -eq 0 ]; then
   echo "--- standard error:"; cat "$work/stderr"
   exit 1
