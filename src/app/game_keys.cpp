@@ -10,13 +10,16 @@ GameKeys::GameKeys(Scheduler& timers, std::function<void(int)> keyDown,
       repeatTimer_(timers.Add("KeyRepeat", 1, [this] { RepeatDue(); })) {}
 
 void GameKeys::Press(int code, unsigned physical) {
+    if (code >= 0) {
+        std::set<unsigned>& keys = held_[code];
+        const bool another = !keys.empty() && !keys.contains(physical);
+        keys.insert(physical);
+        // The second key of a code already down is ignored: the code stays down, and repeats.
+        if (another) return;
+    }
     repeatTimer_.SetEnabled(false);
     repeating_ = -1;
     if (code < 0) return;
-    std::set<unsigned>& keys = held_[code];
-    const bool another = !keys.empty() && !keys.contains(physical);
-    keys.insert(physical);
-    if (another) return; // the second key of a code already down
     keyDown_(code);
     if (IsGameKey(code) && repeat_) {
         repeating_ = code;
