@@ -66,7 +66,7 @@ void BM_VirtualHourOfGameB(benchmark::State& state) {
     // Virtual seconds per real second, and what an hour held.
     state.counters["virtual/real"] = benchmark::Counter(
         static_cast<double>(kHour / 1000), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["games"] =
+    state.counters["games ended"] =
         benchmark::Counter(static_cast<double>(games), benchmark::Counter::kAvgIterations);
     state.counters["timer runs"] =
         benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kAvgIterations);

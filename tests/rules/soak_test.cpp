@@ -80,6 +80,18 @@ public:
     Millis VirtualTime() const { return rig_.now(); }
     long long Events() const { return events_; }
 
+    // How often the games went through the rarer turns of the rules.
+    struct Seen {
+        int missClearings = 0, doublePoints = 0, stageWraps = 0, aclAtGameOverPending = 0,
+            backToTheClock = 0, lateAfterBusy = 0;
+        void Add(const Seen& o) {
+            missClearings += o.missClearings, doublePoints += o.doublePoints;
+            stageWraps += o.stageWraps, aclAtGameOverPending += o.aclAtGameOverPending;
+            backToTheClock += o.backToTheClock, lateAfterBusy += o.lateAfterBusy;
+        }
+    };
+    const Seen& Turns() const { return seen_; }
+
 private:
     int IndexOf(const Timer& t) const {
         for (int i = 0; i < 14; ++i)
@@ -107,6 +119,7 @@ private:
         // Due while a handler kept the thread busy: it runs as soon as the handler returns.
         if (!(*due_[i] > busyFrom_ && *due_[i] <= busyTo_ && now == busyTo_))
             Fault("ran at " + std::to_string(now) + ", due at " + std::to_string(*due_[i]), i);
+        ++seen_.lateAfterBusy;
     }
 
     // After a timer run (timer >= 0) or a wake of the player (timer -1) that began at `start`.
@@ -131,6 +144,14 @@ private:
             due_[i] = due;
         }
 
+        const Timer* ran = timer >= 0 ? timers_[timer] : nullptr;
+        seen_.missClearings +=
+            ran == &core.TimerBlink && core.ClearBlinks == 11 && !core.TimerBlink.Enabled();
+        seen_.doublePoints += !bonusBefore_ && core.BonusMode;
+        seen_.stageWraps += stageBefore_ == 20 && core.Stage == 1;
+        seen_.backToTheClock += ran == &core.TimerOver2;
+        bonusBefore_ = core.BonusMode;
+        stageBefore_ = core.Stage;
         if (core.InGame && missesBefore_ == 2 && core.MissCount == 3) {
             pendingScore_ = core.Score;
             if (timer >= 0 && timers_[timer] == &core.TimerMissJump)
@@ -151,6 +172,7 @@ private:
                 results_.push_back({gameA_, pendingScore_, thirdMiss_, end - gameStart_});
                 CheckBestScores();
             } else if (timer < 0 && bot_.LastAction() == "press ACL") {
+                seen_.aclAtGameOverPending += missesBefore_ == 3;
                 results_.push_back({gameA_, core.Score, End::Acl, end - gameStart_});
             } else {
                 Fault("the game ended otherwise than by its game over or ACL", timer);
@@ -248,6 +270,9 @@ private:
     bool failed_ = false;
     long long events_ = 0;
 
+    Seen seen_;
+    bool bonusBefore_ = false;
+    int stageBefore_ = 0;
     int missesBefore_ = 0;
     bool inGameBefore_ = false;
     bool gameA_ = false;
@@ -267,12 +292,14 @@ TEST(Soak, AThousandGamesKeepTheRules) {
     std::vector<GameResult> all;
     Millis virtualMs = 0;
     long long events = 0;
+    SoakSession::Seen seen;
     for (int seed = 1; seed <= kSessions; ++seed) {
         SoakSession session(static_cast<std::uint64_t>(seed));
         const auto& results = session.Play(kGamesPerSession);
         all.insert(all.end(), results.begin(), results.end());
         virtualMs += session.VirtualTime();
         events += session.Events();
+        seen.Add(session.Turns());
         if (::testing::Test::HasFailure()) break;
     }
 
@@ -293,13 +320,21 @@ TEST(Soak, AThousandGamesKeepTheRules) {
               << ", note at the top " << ends[End::NoteAtTheTop] << ", ACL " << ends[End::Acl]
               << "; scores: median " << at(0.5) << ", 90% " << at(0.9) << ", 99% " << at(0.99)
               << ", best " << scores.back() << "; " << frozen << " reached the frozen speed, "
-              << past2000 << " passed 2000\n";
+              << past2000 << " passed 2000; " << seen.doublePoints << " double-points periods, "
+              << seen.missClearings << " miss clearings, " << seen.stageWraps << " stage wraps, "
+              << seen.aclAtGameOverPending << " ACL before a game over, " << seen.backToTheClock
+              << " returns to the clock, " << seen.lateAfterBusy
+              << " runs late after a busy handler\n";
     if (!::testing::Test::HasFailure()) {
         EXPECT_EQ(all.size(), 1000u);
         EXPECT_GT(ends[End::Fall], 0);
         EXPECT_GT(ends[End::NoteAtTheTop], 0);
         EXPECT_GT(ends[End::Acl], 0);
         EXPECT_GT(past2000, 0);
+        EXPECT_GT(seen.doublePoints, 0);
+        EXPECT_GT(seen.missClearings, 0);
+        EXPECT_GT(seen.stageWraps, 0);
+        EXPECT_GT(seen.backToTheClock, 0);
     }
 }
 
