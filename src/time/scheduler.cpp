@@ -52,6 +52,7 @@ void Scheduler::Run(Timer& t) {
     t.due_ = Timer::After(now_, t.interval_);
     if (onRun) onRun(t);
     if (t.handler_) t.handler_();
+    if (afterRun) afterRun(t);
 }
 
 void Scheduler::AdvanceTo(Millis until) {

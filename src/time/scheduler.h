@@ -23,6 +23,11 @@ public:
     bool Enabled() const { return enabled_; }
     int Interval() const { return interval_; }
     std::string_view Name() const { return name_; }
+    // When the next run is due, if the timer is going to run at all.
+    std::optional<Millis> Due() const {
+        if (due_ == kNever) return std::nullopt;
+        return due_;
+    }
     void SetEnabled(bool enabled);
     void SetInterval(int interval);
 
@@ -70,6 +75,8 @@ public:
 
     // Told of every run, before its handler.
     std::function<void(const Timer&)> onRun;
+    // Told of every run once its handler has returned.
+    std::function<void(const Timer&)> afterRun;
 
 private:
     friend class Timer;

@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kb::test {
 
@@ -21,6 +23,7 @@ public:
     void WriteInteger(std::string_view name, int value) override {
         values[Key(name)] = value;
         ++writes;
+        written.emplace_back(name, value);
     }
     std::optional<int> Stored(std::string_view name) const {
         const auto it = values.find(Key(name));
@@ -30,6 +33,8 @@ public:
     void Set(std::string_view name, int value) { values[Key(name)] = value; }
 
     int writes = 0;
+    // Every write with the name spelt as the caller spelt it.
+    std::vector<std::pair<std::string, int>> written;
 
 private:
     static std::string Key(std::string_view name) {
