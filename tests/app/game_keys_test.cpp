@@ -1,5 +1,6 @@
 // The program's own key repeat and held-key logic, on a virtual clock.
 #include "app/game_keys.h"
+#include "test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,8 @@ TEST_P(GameKeysCases, DeliverTheExpectedKeyEvents) {
     EXPECT_EQ(rig.log, c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, GameKeysCases, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Keys, GameKeysCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return test::TestName(info.param.name); });
 
 TEST(GameKeys, HoldsACodeDownWhileEitherOfItsKeysIsHeld) {
     Rig rig;

@@ -184,7 +184,9 @@ const NamePairCase kNamePairs[] = {
     {"HiScoreA", "HiscoreA"}, {"HiScoreB", "HiscoreB"}, {"SoundMode", "soundmode"},
     {"HiScoreA", "HISCOREA"}, {"HiScoreA", "HiScoreA"},
 };
-INSTANTIATE_TEST_SUITE_P(Names, NameCase, ::testing::ValuesIn(kNamePairs));
+INSTANTIATE_TEST_SUITE_P(Names, NameCase, ::testing::ValuesIn(kNamePairs), [](const auto& info) {
+    return std::string(info.param.written) + "ReadAs" + info.param.read;
+});
 
 TEST_F(SettingsStoreTest, WriteRemovesEverySpellingOfTheName) {
     StoreRaw(file_, "hiscorea", QString("1"));
@@ -229,7 +231,11 @@ TEST_P(WrittenForm, IsDecimalTextAtTheTopLevel) {
     EXPECT_EQ(SettingsStore(Q(file_)).ReadInteger("SoundMode", kDefault), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, WrittenForm, ::testing::Values(-1, 0, 2, 345, INT_MAX, INT_MIN));
+INSTANTIATE_TEST_SUITE_P(
+    Values, WrittenForm, ::testing::Values(-1, 0, 2, 345, INT_MAX, INT_MIN), [](const auto& info) {
+        return (info.param < 0 ? "Minus" : "") +
+               std::to_string(info.param < 0 ? -static_cast<long long>(info.param) : info.param);
+    });
 
 TEST_F(SettingsStoreTest, ResetWritesZeroWhetherOrNotTheValueExisted) {
     StoreRaw(file_, "HiScoreA", QString("120"));

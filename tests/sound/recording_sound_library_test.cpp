@@ -1,4 +1,5 @@
 #include "sound/recording_sound_library.h"
+#include "test_name.h"
 
 #include "fake_sound_library.h"
 #include "sound_folder.h"
@@ -94,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, SampleName,
                                            NameCase{".\\SOUND\\Jump.wav", "Jump"},
                                            NameCase{"/tmp/x/Over.wav", "Over"},
                                            NameCase{"Start.wav", "Start"},
-                                           NameCase{"SOUND/readme.txt", "readme.txt"}));
+                                           NameCase{"SOUND/readme.txt", "readme.txt"}),
+                         [](const auto& info) { return kb::test::TestName(info.param.path); });
 
 } // namespace

@@ -135,7 +135,10 @@ TEST_P(OutputType, NothingReachesTheLibraryAfterTheRelease) {
     EXPECT_THAT(fake_.misuse, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowsMMAndDirectSound, OutputType, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(WindowsMMAndDirectSound, OutputType, ::testing::Values(1, 2),
+                         [](const auto& info) {
+                             return info.param == 1 ? "WindowsMM" : "DirectSound";
+                         });
 
 TEST_F(SampleBankTest, BothOutputTypesGiveTheGameTheSameCallsButTheOutput) {
     const auto session = [](int outputType) {
@@ -205,7 +208,8 @@ TEST_P(MissingSample, LeavesOnlyThatHandleZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, MissingSample,
-                         ::testing::Values("Note5", "Hammer1", "Start", "Note1", "Note28"));
+                         ::testing::Values("Note5", "Hammer1", "Start", "Note1", "Note28"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(SoundFolderBrokenMessage, IsTheTextTheUserSees) {
     EXPECT_EQ(kb::kSoundFolderBrokenMessage,

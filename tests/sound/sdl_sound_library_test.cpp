@@ -299,7 +299,10 @@ TEST_P(BankOnSdl, ReleaseClosesTheOutputAndLaterRequestsDoNothing) {
     EXPECT_TRUE(calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowsMMAndDirectSound, BankOnSdl, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(WindowsMMAndDirectSound, BankOnSdl, ::testing::Values(1, 2),
+                         [](const auto& info) {
+                             return info.param == 1 ? "WindowsMM" : "DirectSound";
+                         });
 
 TEST_F(SdlSoundTest, NoSoundReleaseOnANeverOpenedLayer) {
     SampleBank bank(library_);
