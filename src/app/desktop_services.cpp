@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace kb {
 
 DesktopServices DesktopServices::Real() {
@@ -28,6 +30,9 @@ DesktopServices DesktopServices::Real() {
         QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
                         QMessageBox::Ok);
         box.exec();
+    };
+    d.notice = [](const QString& text) {
+        std::fprintf(stderr, "kernobrevo: %s\n", qPrintable(text));
     };
     d.terminate = [] { QCoreApplication::exit(0); };
     return d;

@@ -18,6 +18,8 @@ struct DesktopServices {
     std::function<void()> beep;
     // A modal error message with one OK button; returns when it is dismissed.
     std::function<void(const QString& text)> errorMessage;
+    // A line for whoever started the program, on its standard error.
+    std::function<void(const QString& text)> notice;
     // Ends the message loop without closing the main window.
     std::function<void()> terminate;
 

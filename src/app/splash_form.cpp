@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -258,6 +259,15 @@ void TSplashForm::Puls_PlayClick() {
 
     if (sound.SoundOn) {
         const bool loaded = sound.CaricaSuoni(outputType, [this, &settings] {
+            // The box says only that the folder is broken; the usual cause and its cure go to
+            // whoever started the program.
+            if (desktop_.notice)
+                desktop_.notice(
+                    QStringLiteral("%1/SOUND/Chance.wav could not be loaded: the SOUND folder "
+                                   "lies beside the program, so start it from its own folder "
+                                   "(the kernobrevo command does), or reinstall it if the "
+                                   "folder is missing or incomplete")
+                        .arg(QDir::currentPath()));
             if (desktop_.errorMessage) desktop_.errorMessage(Text(kSoundFolderBrokenMessage));
             // The next start asks for the sound mode again.
             settings.WriteInteger(setting::SoundMode, setting::SoundModeNone);
