@@ -1,6 +1,7 @@
 // How close to their due time the timers run on the real-time driver, and what keeping them
 // costs, in three parts of SECONDS each:
 //   timers  eight timers at the game's usual step lengths, alone on the driver;
+//   peer    the same eight timers as plain toolkit timers, each on its own;
 //   game    the whole program with Game B in play (after its intro), a simple player pressing
 //           the arrows and CTRL through the window's key events;
 //   clock   the whole program showing the clock between games.
@@ -16,6 +17,7 @@
 #include "app/system_wall_clock.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,47 @@ void TimersAlone(int seconds) {
     measure.Run("timers", seconds);
 }
 
+// The peer: the same eight timers as plain toolkit timers, each on its own, for the wake-ups and
+// the CPU time they cost; lateness is each run's distance from its period's end.
+void PlainTimersPeer(int seconds) {
+    std::vector<std::unique_ptr<QTimer>> timers;
+    std::vector<qint64> lateNs;
+    QElapsedTimer clock;
+    clock.start();
+    bool on = true;
+    for (int interval : {475, 300, 150, 350, 600, 1000, 271, 440}) {
+        auto t = std::make_unique<QTimer>();
+        t->setTimerType(Qt::PreciseTimer);
+        t->setInterval(interval);
+        QObject::connect(t.get(), &QTimer::timeout, [&, interval, k = qint64(0)]() mutable {
+            ++k;
+            if (on) lateNs.push_back(clock.nsecsElapsed() - k * interval * 1'000'000);
+        });
+        t->start();
+        timers.push_back(std::move(t));
+    }
+    const double cpu0 = CpuMs();
+    const long sleeps0 = MainThreadSleeps();
+    RunFor(seconds * 1000);
+    on = false;
+    const double s = clock.elapsed() / 1e3;
+    const double cpu = CpuMs() - cpu0;
+    const long sleeps = MainThreadSleeps() - sleeps0;
+    std::sort(lateNs.begin(), lateNs.end());
+    const auto at = [&](double q) {
+        return lateNs.empty() ? 0.0
+                              : lateNs[std::min(lateNs.size() - 1,
+                                                static_cast<std::size_t>(q * lateNs.size()))] /
+                                    1e6;
+    };
+    std::printf("peer   %zu runs of eight plain timers; lateness p50 %.3f ms, p99 %.3f ms, max "
+                "%.3f ms; CPU %.1f ms in %.1f s = %.3f %% of one core; the main thread woke "
+                "%.1f/s\n",
+                lateNs.size(), at(0.5), at(0.99), lateNs.empty() ? 0.0 : lateNs.back() / 1e6, cpu,
+                s, 100.0 * cpu / (s * 1e3), sleeps / s);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +246,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
     TimersAlone(seconds);
+    PlainTimersPeer(seconds);
 
     // The program as main() builds it, the device on screen and the launcher done with.
     SilentLibrary sound;

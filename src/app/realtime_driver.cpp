@@ -1,53 +1,111 @@
 #include "app/realtime_driver.h"
 
+#include <QSocketNotifier>
+
 #include <algorithm>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 namespace kb {
 namespace {
 
-// Linux lets a sleep of D ms overrun by D / 1000 (the slack it allows poll timeouts), on top of
-// the toolkit's whole milliseconds: a wait longer than this ends that much early, and the rest
-// is waited from close by, where the slack is a few microseconds.
-constexpr Millis kCloseBy = 50;
-Millis Lead(Millis wait) {
-    return wait / 1000 + 2;
-}
 constexpr Millis kLongest = 24LL * 3600 * 1000;
 
+#ifdef __linux__
+qint64 MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+#endif
+
 } // namespace
+
+qint64 RealtimeDriver::NowNs() const {
+#ifdef __linux__
+    if (timerFile_ >= 0) return MonotonicNs() - startNs_;
+#endif
+    return elapsed_.nsecsElapsed();
+}
 
 RealtimeDriver::RealtimeDriver(Scheduler& scheduler, std::function<void()> afterRuns)
     : scheduler_(scheduler), afterRuns_(std::move(afterRuns)) {
     elapsed_.start();
+#ifdef __linux__
+    // The timers' clock and the timer file read one clock, so that a run armed for a
+    // millisecond wakes up with that millisecond on the clock.
+    timerFile_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timerFile_ >= 0) {
+        startNs_ = MonotonicNs();
+        notifier_ = std::make_unique<QSocketNotifier>(timerFile_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+            std::uint64_t expirations = 0;
+            if (read(timerFile_, &expirations, sizeof expirations) > 0) Fire();
+        });
+        return;
+    }
+#endif
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Fire(); });
 }
 
+RealtimeDriver::~RealtimeDriver() {
+    notifier_.reset();
+#ifdef __linux__
+    if (timerFile_ >= 0) close(timerFile_);
+#endif
+}
+
 void RealtimeDriver::Sync() {
-    scheduler_.CatchUpTo(elapsed_.elapsed());
+    scheduler_.CatchUpTo(NowNs() / 1'000'000);
+}
+
+void RealtimeDriver::Arm(Millis due) {
+#ifdef __linux__
+    if (timerFile_ >= 0) {
+        const qint64 ns = startNs_ + due * 1'000'000;
+        itimerspec at{};
+        at.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        at.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        // A moment already past would disarm rather than fire: a nanosecond stands for it.
+        if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0) at.it_value.tv_nsec = 1;
+        timerfd_settime(timerFile_, TFD_TIMER_ABSTIME, &at, nullptr);
+        return;
+    }
+#endif
+    const Millis wait = std::max<Millis>(0, due - NowNs() / 1'000'000);
+    timer_.start(static_cast<int>(std::min(wait, kLongest)));
 }
 
 void RealtimeDriver::Rearm() {
     const auto due = scheduler_.NextDue();
     if (!due) {
+        armed_ = false;
+#ifdef __linux__
+        if (timerFile_ >= 0) {
+            const itimerspec off{};
+            timerfd_settime(timerFile_, 0, &off, nullptr);
+        }
+#endif
         timer_.stop();
         return;
     }
+    // Armed already for that moment: a handler that changed no timer costs no system call.
+    if (armed_ && armedFor_ == *due) return;
+    armed_ = true;
     armedFor_ = *due;
-    Millis wait = std::max<Millis>(0, *due - elapsed_.elapsed());
-    if (wait > kCloseBy) wait -= Lead(wait);
-    timer_.start(static_cast<int>(std::min(wait, kLongest)));
+    Arm(std::min<Millis>(*due, NowNs() / 1'000'000 + kLongest));
 }
 
 void RealtimeDriver::Fire() {
     ++wakeUps_;
-    // The first part of a long wait: nothing is due yet.
-    if (elapsed_.elapsed() < armedFor_) {
-        Rearm();
-        return;
-    }
-    if (onWake) onWake(armedFor_, elapsed_.nsecsElapsed());
+    armed_ = false;
+    if (onWake) onWake(armedFor_, NowNs());
     Sync();
     if (afterRuns_) afterRuns_();
     Rearm();
