@@ -2,8 +2,9 @@
 // costs, in three parts of SECONDS each:
 //   timers  eight timers at the game's usual step lengths, alone on the driver;
 //   peer    the same eight timers as plain toolkit timers, each on its own;
-//   game    the whole program with Game B in play (after its intro), a simple player pressing
-//           the arrows and CTRL through the window's key events;
+//   game    the whole program with Game B in play (after its intro, from 99 points, so that the
+//           stage-bonus scene comes in), a simple player pressing the arrows and CTRL through
+//           the window's key events;
 //   clock   the whole program showing the clock between games.
 // For each part: the timer runs and the wake-ups that made them; how late each such wake-up came
 // after the earliest run it was armed for (p50, p99, max); the process's CPU time as a share of
@@ -269,11 +270,13 @@ int main(int argc, char** argv) {
     Player player(form1);
     player.Start();
     RunFor(7500);
+    // A few points short of a hundred, so that the part takes in the stage-bonus scene too.
+    form1.Core().Score = 99;
     measure.Run("game", seconds);
     player.Stop();
     const kb::GameCore& core = form1.Core();
-    std::printf("       (Game B by then: score %d, %d misses, %s)\n", core.Score, core.MissCount,
-                core.InGame ? "in play" : "over");
+    std::printf("       (Game B by then: score %d, stage %d, %d misses, %s)\n", core.Score,
+                core.Stage, core.MissCount, core.InGame ? "in play" : "over");
 
     // The clock: reset, then TIME pressed and released.
     Click(form1.HotspotNamed("Sh_ACL"));
