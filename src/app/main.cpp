@@ -6,10 +6,22 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <future>
+#include <thread>
 
 int main(int argc, char** argv) {
+    // What needs no window system is done beside the application object's making, which mostly
+    // waits for the display: loading the font configuration (the launcher's texts need it, and
+    // the toolkit then finds it loaded), and decoding the pictures. Neither makes a Qt object,
+    // which would have to wait for the application.
+    std::thread fontConfiguration([] { FcInit(); });
+    std::future<kb::AssetPictures> pictures =
+        std::async(std::launch::async, [] { return kb::AssetPictures(); });
     QApplication app(argc, argv);
+    fontConfiguration.join();
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
 
@@ -18,7 +30,7 @@ int main(int argc, char** argv) {
         (QCoreApplication::applicationDirPath() + QStringLiteral("/kernobrevo-sdl-sound.so"))
             .toStdString());
     kb::SystemWallClock wallClock;
-    kb::Program program(sound, wallClock, kb::DesktopServices::Real());
+    kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get());
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 
