@@ -26,9 +26,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
 
     // SDL2_mixer comes in only when the player opens the sound.
-    kb::DeferredSoundLibrary sound(
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/kernobrevo-sdl-sound.so"))
-            .toStdString());
+    kb::DeferredSoundLibrary sound(kb::SoundModulePath());
     kb::SystemWallClock wallClock;
     kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get());
     for (const QString& error : program.Pictures().errors())

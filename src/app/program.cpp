@@ -2,6 +2,7 @@
 
 #include "app/outline.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace kb {
@@ -11,6 +12,11 @@ std::optional<std::vector<Rect>> LoadOutline() {
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
     return ParseOutline(std::as_bytes(std::span(bytes.constData(), bytes.size())));
+}
+
+std::string SoundModulePath() {
+    return (QCoreApplication::applicationDirPath() + QStringLiteral("/kernobrevo-sdl-sound.so"))
+        .toStdString();
 }
 
 Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop,

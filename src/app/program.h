@@ -8,6 +8,7 @@
 #include "app/title.h"
 
 #include <memory>
+#include <string>
 
 namespace kb {
 
@@ -42,5 +43,8 @@ private:
 
 // The stored outline of the main window, if it reads as one.
 std::optional<std::vector<Rect>> LoadOutline();
+
+// The sound module (SDL2_mixer behind the seven calls), which lies beside the program.
+std::string SoundModulePath();
 
 } // namespace kb
