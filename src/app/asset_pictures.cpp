@@ -85,7 +85,9 @@ QImage LoadJpegAsset(const QString& path, QString* error) {
     const bool decoded = DecodeJpegInto(
         Bytes(*bytes),
         [&image](int width, int height) {
-            image = QImage(width, height, QImage::Format_ARGB32);
+            // Opaque pixels as 0xFFRRGGBB words, which is what RGB32 holds: a pixmap made of
+            // it is drawn as it is, with no blending and no conversion.
+            image = QImage(width, height, QImage::Format_RGB32);
             return image.isNull() ? nullptr : reinterpret_cast<std::uint32_t*>(image.bits());
         },
         &why);

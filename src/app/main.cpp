@@ -1,27 +1,28 @@
 // The desktop program: the device on screen, in real time, with real sound.
 #include "app/program.h"
 #include "app/realtime_driver.h"
+#include "app/start_up.h"
 #include "app/system_wall_clock.h"
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
-
-#include <fontconfig/fontconfig.h>
+#include <QThread>
 
 #include <cstdio>
 #include <future>
-#include <thread>
 
 int main(int argc, char** argv) {
-    // What needs no window system is done beside the application object's making, which mostly
-    // waits for the display: loading the font configuration (the launcher's texts need it, and
-    // the toolkit then finds it loaded), and decoding the pictures. Neither makes a Qt object,
-    // which would have to wait for the application.
-    std::thread fontConfiguration([] { FcInit(); });
+    // Start-up work is done beside the application object's making, which mostly waits for the
+    // display: the fonts are readied (see FontWarmUp) and the pictures decoded, which makes no Qt
+    // object (that would have to wait for the application).
+    // The toolkit takes the first thread that asks for its thread data as the main thread: this
+    // one asks before any helper starts.
+    QThread::currentThread();
+    kb::FontWarmUp fonts;
     std::future<kb::AssetPictures> pictures =
         std::async(std::launch::async, [] { return kb::AssetPictures(); });
     QApplication app(argc, argv);
-    fontConfiguration.join();
+    fonts.ApplicationMade();
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     kb::DeferredSoundLibrary sound(kb::SoundModulePath());
     kb::SystemWallClock wallClock;
     kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get());
+    fonts.Join();
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 
@@ -37,10 +39,14 @@ int main(int argc, char** argv) {
     form1.beforeHandler = [&driver] { driver.Sync(); };
     form1.afterHandler = [&driver] { driver.Rearm(); };
     form1.onClosed = [] { QCoreApplication::quit(); };
-    // The message loop shows the main window and activates it; its first activation brings the
-    // launcher to the front.
-    form1.show();
-    form1.activateWindow();
+    // The message loop shows the main window (off the screen until PLAY) and activates it; its
+    // first activation brings the launcher to the front. It does so once the launcher, the window
+    // the user waits for, has been drawn. The main window's own window exists from the start.
+    form1.winId();
+    kb::AfterFirstDrawing(program.SplashForm(), [&form1] {
+        form1.show();
+        form1.activateWindow();
+    });
     driver.Rearm();
     return app.exec();
 }
