@@ -82,8 +82,8 @@ TAboutForm::TAboutForm()
     Im_Foto->setObjectName(QStringLiteral("Im_Foto"));
     Im_Foto->setGeometry(9, 9, 252, 84);
     Im_Foto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QImage banner = LoadJpegAsset(QStringLiteral(":/device/Im_Foto.jpg"));
-    if (!banner.isNull()) Im_Foto->setPixmap(QPixmap::fromImage(banner));
+    QImage banner = LoadJpegAsset(QStringLiteral(":/device/Im_Foto.jpg"));
+    if (!banner.isNull()) Im_Foto->setPixmap(QPixmap::fromImage(std::move(banner)));
 
     La_Name2 = MakeLabel(this, "La_Name2", QStringLiteral("Teo Varnik"), QRect(152, 104, 109, 14),
                          Value());

@@ -3,9 +3,11 @@
 #include "app/jpeg_decoder.h"
 #include "screen/segment_inventory.h"
 
-#include <QFile>
+#include <QByteArray>
+#include <QResource>
 
 #include <cstring>
+#include <optional>
 
 namespace kb {
 namespace {
@@ -16,6 +18,43 @@ struct XpmEntry {
 };
 
 #include "segment_bitmaps.inc"
+
+const char* const* XpmNamed(std::string_view name) {
+    for (const XpmEntry& e : kSegmentBitmaps)
+        if (name == e.name) return e.xpm;
+    return nullptr;
+}
+
+// The bytes of a resource, read where they are stored when they are stored plain. A resource is
+// read through QResource rather than QFile, which is a Qt object.
+std::optional<QByteArray> ResourceBytes(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) return std::nullopt;
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       static_cast<qsizetype>(resource.size()));
+    return resource.uncompressedData();
+}
+
+std::span<const std::byte> Bytes(const QByteArray& bytes) {
+    return std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// A device picture from its JPEG, straight into the picture the segments share.
+PicturePtr LoadJpegPicture(const QString& path, QString* error) {
+    const auto bytes = ResourceBytes(path);
+    if (!bytes) {
+        *error = QStringLiteral("%1: missing").arg(path);
+        return nullptr;
+    }
+    std::string why;
+    auto picture = DecodeJpeg(Bytes(*bytes), &why);
+    if (!picture) {
+        *error = QStringLiteral("%1: %2").arg(path, QString::fromStdString(why));
+        return nullptr;
+    }
+    return std::make_shared<const Picture>(std::move(*picture));
+}
 
 } // namespace
 
@@ -36,20 +75,27 @@ QImage ImageFromPicture(const Picture& picture) {
 }
 
 QImage LoadJpegAsset(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = ResourceBytes(path);
+    if (!bytes) {
         if (error) *error = QStringLiteral("%1: missing").arg(path);
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    QImage image;
     std::string why;
-    const auto picture =
-        DecodeJpeg(std::as_bytes(std::span(bytes.constData(), bytes.size())), &why);
-    if (!picture) {
+    const bool decoded = DecodeJpegInto(
+        Bytes(*bytes),
+        [&image](int width, int height) {
+            // Opaque pixels as 0xFFRRGGBB words, which is what RGB32 holds: a pixmap made of
+            // it is drawn as it is, with no blending and no conversion.
+            image = QImage(width, height, QImage::Format_RGB32);
+            return image.isNull() ? nullptr : reinterpret_cast<std::uint32_t*>(image.bits());
+        },
+        &why);
+    if (!decoded) {
         if (error) *error = QStringLiteral("%1: %2").arg(path, QString::fromStdString(why));
         return {};
     }
-    return ImageFromPicture(*picture);
+    return image;
 }
 
 std::map<std::string, QImage, std::less<>> AssetPictures::SegmentBitmaps() {
@@ -58,26 +104,27 @@ std::map<std::string, QImage, std::less<>> AssetPictures::SegmentBitmaps() {
     return bitmaps;
 }
 
-AssetPictures::AssetPictures() {
-    const auto bitmaps = SegmentBitmaps();
+AssetPictures::AssetPictures()
+    : launcherPicture_(LoadJpegAsset(QStringLiteral(":/launcher/Im_Piccina.jpg"))) {
     for (const SegmentSpec& spec : SegmentInventory()) {
         const std::string name(spec.name);
         if (spec.picture.kind == PictureSource::Kind::Own) {
-            const auto it = bitmaps.find(name);
-            if (it == bitmaps.end() || it->second.isNull()) {
+            const char* const* xpm = XpmNamed(name);
+            const QImage bitmap = xpm ? QImage(xpm) : QImage();
+            if (bitmap.isNull()) {
                 errors_ << QStringLiteral("%1.xpm: missing").arg(QString::fromStdString(name));
                 continue;
             }
-            pictures_.emplace(name, std::make_shared<Picture>(PictureFromImage(it->second)));
+            pictures_.emplace(name, std::make_shared<const Picture>(PictureFromImage(bitmap)));
         } else if (spec.picture.kind == PictureSource::Kind::Jpeg) {
             QString error;
-            const QImage image = LoadJpegAsset(
+            PicturePtr picture = LoadJpegPicture(
                 QStringLiteral(":/device/%1.jpg").arg(QString::fromStdString(name)), &error);
-            if (image.isNull()) {
+            if (!picture) {
                 errors_ << error;
                 continue;
             }
-            pictures_.emplace(name, std::make_shared<Picture>(PictureFromImage(image)));
+            pictures_.emplace(name, std::move(picture));
         }
     }
 }

@@ -9,12 +9,15 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kb {
 
-// The pictures built into the program: the segment bitmaps (XPM) and the JPEG pictures of the
-// device, its buttons, the launcher and the About box. A picture that cannot be read is left
-// out and named in errors(); nothing here aborts.
+// The pictures built into the program that start-up needs: the launcher's picture, decoded first
+// since the first window shows it, then the segment bitmaps (XPM) and the JPEG pictures of the
+// device and its buttons. A picture that cannot be read is left out and, for the device's, named
+// in errors(); nothing here aborts. Building makes no Qt object, so it may run on a thread of its
+// own while the application object is still being made.
 class AssetPictures {
 public:
     AssetPictures();
@@ -22,6 +25,9 @@ public:
     // The picture of the segment or button of that name; null when there is none.
     PicturePtr operator()(std::string_view name) const;
     const QStringList& errors() const { return errors_; }
+    // The launcher's picture of the device, handed over once; null when it cannot be read (the
+    // launcher then shows a black box, and that is no error).
+    QImage TakeLauncherPicture() { return std::exchange(launcherPicture_, QImage()); }
 
     // Every segment bitmap built in, by segment name.
     static std::map<std::string, QImage, std::less<>> SegmentBitmaps();
@@ -29,6 +35,7 @@ public:
 private:
     std::map<std::string, PicturePtr, std::less<>> pictures_;
     QStringList errors_;
+    QImage launcherPicture_;
 };
 
 // A JPEG asset of the program (resource path such as ":/device/Im_Base.jpg"), decoded.

@@ -6,10 +6,10 @@
 
 namespace kb {
 
-std::optional<Picture> DecodeJpeg(std::span<const std::byte> data, std::string* error) {
-    const auto fail = [&](const char* why) -> std::optional<Picture> {
+bool DecodeJpegInto(std::span<const std::byte> data, const JpegTarget& target, std::string* error) {
+    const auto fail = [&](const char* why) {
         if (error) *error = why;
-        return std::nullopt;
+        return false;
     };
     std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitDecompress(), tjDestroy);
     if (!tj) return fail("cannot start the JPEG decoder");
@@ -21,12 +21,25 @@ std::optional<Picture> DecodeJpeg(std::span<const std::byte> data, std::string* 
         return fail(tjGetErrorStr2(tj.get()));
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
         return fail("picture size out of range");
-    Picture picture(width, height);
+    std::uint32_t* pixels = target(width, height);
+    if (pixels == nullptr) return fail("no room for the picture");
     // BGRA in memory is 0xAARRGGBB as a little-endian word, with alpha set to opaque.
-    if (tjDecompress2(tj.get(), bytes, size,
-                      reinterpret_cast<unsigned char*>(picture.pixels.data()), width, width * 4,
-                      height, TJPF_BGRA, TJFLAG_STOPONWARNING) != 0)
+    if (tjDecompress2(tj.get(), bytes, size, reinterpret_cast<unsigned char*>(pixels), width,
+                      width * 4, height, TJPF_BGRA, TJFLAG_STOPONWARNING) != 0)
         return fail(tjGetErrorStr2(tj.get()));
+    return true;
+}
+
+std::optional<Picture> DecodeJpeg(std::span<const std::byte> data, std::string* error) {
+    Picture picture;
+    const bool decoded = DecodeJpegInto(
+        data,
+        [&picture](int width, int height) {
+            picture = Picture(width, height);
+            return picture.pixels.data();
+        },
+        error);
+    if (!decoded) return std::nullopt;
     return picture;
 }
 

@@ -1,24 +1,36 @@
 // The desktop program: the device on screen, in real time, with real sound.
 #include "app/program.h"
 #include "app/realtime_driver.h"
+#include "app/start_up.h"
 #include "app/system_wall_clock.h"
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include <cstdio>
+#include <future>
 
 int main(int argc, char** argv) {
+    // Start-up work is done beside the application object's making, which mostly waits for the
+    // display: the fonts are readied (see FontWarmUp) and the pictures decoded, which makes no Qt
+    // object (that would have to wait for the application).
+    // The toolkit takes the first thread that asks for its thread data as the main thread: this
+    // one asks before any helper starts.
+    QThread::currentThread();
+    kb::FontWarmUp fonts;
+    std::future<kb::AssetPictures> pictures =
+        std::async(std::launch::async, [] { return kb::AssetPictures(); });
     QApplication app(argc, argv);
+    fonts.ApplicationMade();
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
 
     // SDL2_mixer comes in only when the player opens the sound.
-    kb::DeferredSoundLibrary sound(
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/kernobrevo-sdl-sound.so"))
-            .toStdString());
+    kb::DeferredSoundLibrary sound(kb::SoundModulePath());
     kb::SystemWallClock wallClock;
-    kb::Program program(sound, wallClock, kb::DesktopServices::Real());
+    kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get());
+    fonts.Join();
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 
@@ -27,10 +39,14 @@ int main(int argc, char** argv) {
     form1.beforeHandler = [&driver] { driver.Sync(); };
     form1.afterHandler = [&driver] { driver.Rearm(); };
     form1.onClosed = [] { QCoreApplication::quit(); };
-    // The message loop shows the main window and activates it; its first activation brings the
-    // launcher to the front.
-    form1.show();
-    form1.activateWindow();
+    // The message loop shows the main window (off the screen until PLAY) and activates it; its
+    // first activation brings the launcher to the front. It does so once the launcher, the window
+    // the user waits for, has been drawn. The main window's own window exists from the start.
+    form1.winId();
+    kb::AfterFirstDrawing(program.SplashForm(), [&form1] {
+        form1.show();
+        form1.activateWindow();
+    });
     driver.Rearm();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "app/outline.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace kb {
@@ -13,16 +14,28 @@ std::optional<std::vector<Rect>> LoadOutline() {
     return ParseOutline(std::as_bytes(std::span(bytes.constData(), bytes.size())));
 }
 
-Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop) {
+std::string SoundModulePath() {
+    return (QCoreApplication::applicationDirPath() + QStringLiteral("/kernobrevo-sdl-sound.so"))
+        .toStdString();
+}
+
+Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop,
+                 AssetPictures pictures)
+    : pictures_(std::move(pictures)) {
     form1_ = std::make_unique<TForm1>(std::cref(pictures_), soundLibrary, wallClock, timers_,
                                       LoadOutline());
-    splashForm_ = std::make_unique<TSplashForm>(*form1_, std::move(desktop));
-    aboutForm_ = std::make_unique<TAboutForm>();
-    splashForm_->aboutForm = aboutForm_.get();
+    splashForm_ =
+        std::make_unique<TSplashForm>(*form1_, std::move(desktop), pictures_.TakeLauncherPicture());
+    splashForm_->aboutForm = [this]() -> TAboutForm& { return AboutForm(); };
     form1_->splash = splashForm_.get();
     form1_->SetPopupMenu(splashForm_->PM_Menu);
 }
 
 Program::~Program() = default;
+
+TAboutForm& Program::AboutForm() {
+    if (!aboutForm_) aboutForm_ = std::make_unique<TAboutForm>();
+    return *aboutForm_;
+}
 
 } // namespace kb

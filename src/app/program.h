@@ -8,21 +8,29 @@
 #include "app/title.h"
 
 #include <memory>
+#include <string>
 
 namespace kb {
 
 // The three windows of a run, created in their order: the main window (which builds the
 // device and opens the settings), the launcher (shown at once), the About box (hidden); and the
-// timers they run on, which the real-time driver or the simulator moves through time.
+// timers they run on, which the real-time driver or the simulator moves through time. The About
+// box is hidden until the menu opens it, so it is built then, at its first use, and the start
+// does not pay for it.
 class Program {
 public:
-    Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop);
+    // The pictures may have been decoded beforehand (the desktop program decodes them while the
+    // application object is being made); by default they are decoded here.
+    Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop,
+            AssetPictures pictures = AssetPictures());
     ~Program();
 
     Scheduler& Timers() { return timers_; }
     TForm1& Form1() { return *form1_; }
     TSplashForm& SplashForm() { return *splashForm_; }
-    TAboutForm& AboutForm() { return *aboutForm_; }
+    // Built at the first call.
+    TAboutForm& AboutForm();
+    bool AboutFormBuilt() const { return aboutForm_ != nullptr; }
     const AssetPictures& Pictures() const { return pictures_; }
 
 private:
@@ -35,5 +43,8 @@ private:
 
 // The stored outline of the main window, if it reads as one.
 std::optional<std::vector<Rect>> LoadOutline();
+
+// The sound module (SDL2_mixer behind the seven calls), which lies beside the program.
+std::string SoundModulePath();
 
 } // namespace kb

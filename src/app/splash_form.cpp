@@ -57,7 +57,7 @@ LabelLook Look(int pixelSize, bool bold, QColor colour, bool underline = false) 
 
 } // namespace
 
-TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop)
+TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop, QImage picture)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form1_(form1),
       desktop_(std::move(desktop)) {
     setObjectName(QStringLiteral("SplashForm"));
@@ -68,7 +68,7 @@ TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop)
     setAttribute(Qt::WA_QuitOnClose, false);
     SetDesignedLook(*this, Qt::black);
 
-    BuildControls();
+    BuildControls(std::move(picture));
     BuildMenu();
     FormCreate();
     // Created visible: the user sees the launcher before the device comes on screen.
@@ -77,15 +77,14 @@ TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop)
 
 TSplashForm::~TSplashForm() = default;
 
-void TSplashForm::BuildControls() {
+void TSplashForm::BuildControls(QImage picture) {
     Im_Piccina = new QLabel(this);
     Im_Piccina->setObjectName(QStringLiteral("Im_Piccina"));
     Im_Piccina->setGeometry(19, 75, 230, 164);
     // Drawn at the box's top-left corner at its own size, as a picture control shows a picture.
     Im_Piccina->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Without the picture the box stays black; the launcher works the same.
-    const QImage picture = LoadJpegAsset(QStringLiteral(":/launcher/Im_Piccina.jpg"));
-    if (!picture.isNull()) Im_Piccina->setPixmap(QPixmap::fromImage(picture));
+    if (!picture.isNull()) Im_Piccina->setPixmap(QPixmap::fromImage(std::move(picture)));
 
     La_Title = MakeLabel(this, "La_Title", QString::fromLatin1(kTitle), QRect(10, 16, 249, 15),
                          Look(12, true, Qt::white));
@@ -299,9 +298,10 @@ void TSplashForm::La_HttpClick() {
 
 void TSplashForm::PM_1AboutClick() {
     if (!aboutForm) return;
-    aboutForm->show();
-    aboutForm->raise();
-    aboutForm->activateWindow();
+    TAboutForm& box = aboutForm();
+    box.show();
+    box.raise();
+    box.activateWindow();
 }
 
 void TSplashForm::PM_3ReadmeClick() {

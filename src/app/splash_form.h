@@ -2,7 +2,10 @@
 
 #include "app/desktop_services.h"
 
+#include <QImage>
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -21,8 +24,9 @@ class TSplashForm final : public QWidget {
     Q_OBJECT
 public:
     // Needs the main window built already: its settings store holds the sound choice. The
-    // launcher shows itself at once, centred on the screen.
-    TSplashForm(TForm1& form1, DesktopServices desktop);
+    // launcher shows itself at once, centred on the screen. `picture` is Im_Piccina's, decoded;
+    // a null one leaves the box black.
+    TSplashForm(TForm1& form1, DesktopServices desktop, QImage picture);
     ~TSplashForm() override;
 
     // The entries of CB_Sound, in the order of the stored SoundMode numbers.
@@ -54,8 +58,8 @@ public:
     QAction* PM_9N4 = nullptr;
     QAction* PM_10Exit = nullptr;
 
-    // Created after the launcher; set before the message loop starts.
-    TAboutForm* aboutForm = nullptr;
+    // The About box, built when first asked for; set before the message loop starts.
+    std::function<TAboutForm&()> aboutForm;
 
 public slots:
     void FormCreate();
@@ -76,7 +80,7 @@ protected:
 
 private:
     bool played_ = false;
-    void BuildControls();
+    void BuildControls(QImage picture);
     void BuildMenu();
     void CentreOnScreen();
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/program.h"
+#include "sound/deferred_sound_library.h"
 #include "sound/recording_sound_library.h"
-#include "sound/sdl_sound_library.h"
 #include "time/virtual_wall_clock.h"
 
 #include <QSize>
@@ -50,7 +50,8 @@ private:
     Qt::MouseButtons held_;
     QWidget* capture_ = nullptr;
     VirtualWallClock wallClock_;
-    SdlSoundLibrary sdl_{SdlSoundLibrary::Output::Silent};
+    // SDL2_mixer on its silent output, loaded as the desktop program loads it: when sound opens.
+    DeferredSoundLibrary sdl_{SoundModulePath(), DeferredSoundLibrary::Output::Silent};
     std::unique_ptr<RecordingSoundLibrary> sound_;
     std::unique_ptr<Program> program_;
 };

@@ -4,8 +4,8 @@
 
 namespace kb {
 
-DeferredSoundLibrary::DeferredSoundLibrary(std::string modulePath)
-    : modulePath_(std::move(modulePath)) {}
+DeferredSoundLibrary::DeferredSoundLibrary(std::string modulePath, Output output)
+    : modulePath_(std::move(modulePath)), output_(output) {}
 
 DeferredSoundLibrary::~DeferredSoundLibrary() {
     // The library's own code lives in the module, so it goes first.
@@ -15,10 +15,13 @@ DeferredSoundLibrary::~DeferredSoundLibrary() {
 
 void DeferredSoundLibrary::Init(int mixRate, int maxSoftwareChannels, unsigned flags) {
     if (!library_) {
-        if (!module_) module_ = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Kept loaded to the end: what SDL still holds then stays reachable, as it does in a
+        // program linked with SDL.
+        if (!module_) module_ = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (module_) {
             using Factory = SoundLibrary* (*)();
-            if (auto create = reinterpret_cast<Factory>(dlsym(module_, kFactorySymbol)))
+            const char* symbol = output_ == Output::Silent ? kSilentFactorySymbol : kFactorySymbol;
+            if (auto create = reinterpret_cast<Factory>(dlsym(module_, symbol)))
                 library_.reset(create());
         }
     }

@@ -14,7 +14,11 @@ namespace kb {
 // leaves every sample at 0.
 class DeferredSoundLibrary final : public SoundLibrary {
 public:
-    explicit DeferredSoundLibrary(std::string modulePath);
+    // Silent opens SDL's silent output and nothing else, as SdlSoundLibrary's Silent does: for
+    // runs that must make no sound (the simulator).
+    enum class Output { Default, Silent };
+
+    explicit DeferredSoundLibrary(std::string modulePath, Output output = Output::Default);
     ~DeferredSoundLibrary() override;
 
     void Init(int mixRate, int maxSoftwareChannels, unsigned flags) override;
@@ -25,11 +29,13 @@ public:
     void Sample_Free(SampleHandle sample) override;
     void Close() override;
 
-    // The entry point the module exports.
+    // The entry points the module exports, one for each output.
     static constexpr const char* kFactorySymbol = "kb_create_sdl_sound_library";
+    static constexpr const char* kSilentFactorySymbol = "kb_create_silent_sdl_sound_library";
 
 private:
     std::string modulePath_;
+    Output output_;
     void* module_ = nullptr;
     std::unique_ptr<SoundLibrary> library_;
 };

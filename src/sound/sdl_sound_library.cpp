@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +12,42 @@
 namespace kb {
 
 namespace {
+
+// The output SDL_mixer opened, while it is open. SDL_mixer 2.6 keeps the device's id to itself;
+// it is the only device this program opens, so it is the open one with the lowest id above the
+// one SDL keeps for its legacy interface (1).
+std::atomic<SDL_AudioDeviceID> gOutput{0};
+
+SDL_AudioDeviceID OpenedOutput() {
+    for (SDL_AudioDeviceID id = 2; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
+// Whether a channel other than `except` plays.
+bool OthersPlay(int except) {
+    const int channels = Mix_AllocateChannels(-1);
+    for (int c = 0; c < channels; ++c)
+        if (c != except && Mix_Playing(c)) return true;
+    return false;
+}
+
+// While no channel plays, the output is paused: SDL then feeds the device silence itself and
+// SDL_mixer's mixing of 64 idle channels is left out. A play resumes it before the next buffer,
+// so a sound starts as soon as before. Runs with the output locked: on SDL's audio thread when a
+// sample ends, or on the thread that halts channels.
+void SDLCALL OnChannelFinished(int channel) {
+    const SDL_AudioDeviceID output = gOutput.load();
+    if (output != 0 && !OthersPlay(channel)) SDL_PauseAudioDevice(output, 1);
+}
+
+void PauseIfQuiet() {
+    const SDL_AudioDeviceID output = gOutput.load();
+    if (output == 0) return;
+    SDL_LockAudioDevice(output);
+    if (!OthersPlay(-1)) SDL_PauseAudioDevice(output, 1);
+    SDL_UnlockAudioDevice(output);
+}
 
 bool OpenDevice(int mixRate, int maxSoftwareChannels) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -20,6 +57,9 @@ bool OpenDevice(int mixRate, int maxSoftwareChannels) {
         return false;
     }
     Mix_AllocateChannels(maxSoftwareChannels);
+    gOutput.store(OpenedOutput());
+    Mix_ChannelFinished(OnChannelFinished);
+    PauseIfQuiet();
     return true;
 }
 
@@ -86,25 +126,45 @@ SampleHandle SdlSoundLibrary::Sample_Load(int /*slot*/, const std::string& path,
 void SdlSoundLibrary::PlaySound(int channel, SampleHandle sample) {
     const auto found = chunks_.find(sample);
     if (!open_ || found == chunks_.end()) return;
+    // Resumed and started under one lock, so that the end of another sound cannot pause the
+    // output between the two.
+    const SDL_AudioDeviceID output = gOutput.load();
+    if (output != 0) {
+        SDL_LockAudioDevice(output);
+        SDL_PauseAudioDevice(output, 0);
+    }
     // With every channel busy the request is dropped, as the game never asks what happened.
     Mix_PlayChannel(channel, found->second, 0);
+    if (output != 0) {
+        if (!OthersPlay(-1)) SDL_PauseAudioDevice(output, 1);
+        SDL_UnlockAudioDevice(output);
+    }
 }
 
 void SdlSoundLibrary::StopSound(int channel) {
     if (open_) Mix_HaltChannel(channel == kAllChannels ? -1 : channel);
 }
 
+bool SdlSoundLibrary::OutputPaused() const {
+    const SDL_AudioDeviceID output = gOutput.load();
+    return open_ && output != 0 && SDL_GetAudioDeviceStatus(output) == SDL_AUDIO_PAUSED;
+}
+
 void SdlSoundLibrary::Sample_Free(SampleHandle sample) {
     const auto found = chunks_.find(sample);
     if (found == chunks_.end()) return;
-    // Mix_FreeChunk first halts, under the mixer's lock, any channel still playing the chunk.
+    // Mix_FreeChunk first halts, under the mixer's lock, any channel still playing the chunk,
+    // without telling OnChannelFinished.
     Mix_FreeChunk(found->second);
     chunks_.erase(found);
+    if (open_) PauseIfQuiet();
 }
 
 void SdlSoundLibrary::Close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_ChannelFinished(nullptr);
+    gOutput.store(0);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;

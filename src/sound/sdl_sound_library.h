@@ -36,6 +36,8 @@ public:
     void Close() override;
 
     bool IsOpen() const { return open_; }
+    // The output is paused while no channel plays, and resumed by the next play.
+    bool OutputPaused() const;
 
 private:
     Output output_;

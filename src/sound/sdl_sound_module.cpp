@@ -4,3 +4,8 @@
 extern "C" __attribute__((visibility("default"))) kb::SoundLibrary* kb_create_sdl_sound_library() {
     return new kb::SdlSoundLibrary();
 }
+
+extern "C" __attribute__((visibility("default"))) kb::SoundLibrary*
+kb_create_silent_sdl_sound_library() {
+    return new kb::SdlSoundLibrary(kb::SdlSoundLibrary::Output::Silent);
+}

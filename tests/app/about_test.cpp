@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -49,6 +50,15 @@ TEST_F(AboutBox, IsCreatedHiddenAndOpensAtTheScreensCorner) {
     About().show();
     EXPECT_EQ(About().pos(), QPoint(0, 0));
     EXPECT_EQ(About().frameGeometry().topLeft(), QPoint(0, 0));
+}
+
+// Hidden until the menu opens it, it costs the start nothing: it is built at its first showing.
+TEST_F(AboutBox, IsBuiltWhenTheMenuFirstOpensIt) {
+    Start();
+    EXPECT_FALSE(P().AboutFormBuilt());
+    Splash().PM_1About->trigger();
+    ASSERT_TRUE(P().AboutFormBuilt());
+    EXPECT_TRUE(About().isVisible());
 }
 
 TEST_F(AboutBox, ClosingOnlyHidesItAndItComesBackAnyNumberOfTimes) {

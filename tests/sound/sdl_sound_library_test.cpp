@@ -147,6 +147,29 @@ TEST_F(SdlSoundTest, EachPlayIsAnotherInstanceAndStopHaltsThemAll) {
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// Idle, the output costs no mixing: it is paused while nothing plays, and each play resumes it.
+TEST_F(SdlSoundTest, TheOutputPausesWhileNothingPlays) {
+    library_.Init(22050, 64, 0);
+    EXPECT_TRUE(library_.OutputPaused());
+    const SampleHandle jump = Load("Jump");
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    EXPECT_FALSE(library_.OutputPaused());
+    library_.StopSound(SoundLibrary::kAllChannels);
+    EXPECT_TRUE(library_.OutputPaused());
+    // A sample that ends by itself pauses the output too.
+    kb::test::WriteBytes(SamplePath("Chance"), MakeWav(kb::test::kWavRate / 50));
+    const SampleHandle chance = Load("Chance");
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, chance);
+    EXPECT_FALSE(library_.OutputPaused());
+    for (int i = 0; i < 500 && Mix_Playing(-1) > 0; ++i) SDL_Delay(2);
+    ASSERT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(library_.OutputPaused());
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    library_.Sample_Free(jump);
+    EXPECT_TRUE(library_.OutputPaused());
+}
+
 TEST_F(SdlSoundTest, FreeingAPlayingSampleStopsItAndForgetsTheHandle) {
     library_.Init(22050, 64, 0);
     const SampleHandle jump = Load("Jump");

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <future>
+#include <thread>
+
+class QWidget;
+
+namespace kb {
+
+// Readies the fonts beside the main thread, for the launcher's texts: the font configuration
+// while the application object is being made (which mostly waits for the display), then, once
+// the application exists, the toolkit's font database while the main window is being built.
+// The database is filled under the toolkit's own lock, so the main thread simply finds it ready,
+// or waits for it.
+class FontWarmUp {
+public:
+    FontWarmUp();
+    ~FontWarmUp();
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+    // The application object exists: the database may be filled.
+    void ApplicationMade();
+    // Waits for the work to end.
+    void Join();
+
+private:
+    std::promise<bool> application_;
+    bool told_ = false;
+    std::thread thread_;
+};
+
+// Runs `action` once, from the event loop, as soon as `window` has been drawn for the first
+// time, or after a while if it never is.
+void AfterFirstDrawing(QWidget& window, std::function<void()> action);
+
+} // namespace kb

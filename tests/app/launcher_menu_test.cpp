@@ -1,0 +1,126 @@
+// What the menu's items do.
+#include "label_checks.h"
+#include "program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kb {
+namespace {
+
+using test::CountOf;
+using test::ProgramTest;
+
+using Menu = ProgramTest;
+
+struct ShellItemCase {
+    const char* name;
+    QAction* TSplashForm::*item;
+    std::string opened;
+};
+
+class MenuShellItem : public ProgramTest, public ::testing::WithParamInterface<ShellItemCase> {};
+
+TEST_P(MenuShellItem, OpensItsFileInTheCurrentFolder) {
+    Start();
+    (Splash().*GetParam().item)->trigger();
+    EXPECT_EQ(log, std::vector<std::string>{GetParam().opened});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MenuShellItem,
+    ::testing::Values(ShellItemCase{"Readme", &TSplashForm::PM_3Readme, "open readme.txt"},
+                      ShellItemCase{"Whatsnew", &TSplashForm::PM_4Whatsnew, "open whatsnew.txt"},
+                      ShellItemCase{"Manual", &TSplashForm::PM_6Instruct, "open Manual.EXE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ResetCase {
+    const char* name;
+    std::optional<int> storedA;
+    std::optional<int> storedB;
+    int heldA;
+    int heldB;
+};
+
+class ResetHiscores : public ProgramTest, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(ResetHiscores, ZeroesBothScoresHeldAndStoredThenBeeps) {
+    const ResetCase& c = GetParam();
+    if (c.storedA) Store(setting::HiScoreAWrite, *c.storedA);
+    if (c.storedB) Store(setting::HiScoreBWrite, *c.storedB);
+    Start();
+    GameCore& core = Form1().Core();
+    core.HiScoreA = c.heldA;
+    core.HiScoreB = c.heldB;
+    core.Segments.TakeChanges();
+
+    Splash().PM_8Hiscore->trigger();
+
+    EXPECT_EQ(core.HiScoreA, 0);
+    EXPECT_EQ(core.HiScoreB, 0);
+    for (const auto name : {setting::HiScoreAWrite, setting::HiScoreARead, setting::HiScoreBWrite,
+                            setting::HiScoreBRead})
+        EXPECT_EQ(Stored(name), 0) << name;
+    EXPECT_EQ(Stored(setting::SoundMode), kAbsent);
+    EXPECT_EQ(log, std::vector<std::string>{"beep"});
+    // The screen is left as it was.
+    EXPECT_TRUE(core.Segments.TakeChanges().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, ResetHiscores,
+                         ::testing::Values(ResetCase{"NothingStored", std::nullopt, std::nullopt,
+                                                     120, 340},
+                                           ResetCase{"BothStored", 900, 450, 900, 450},
+                                           ResetCase{"OnlyBStored", std::nullopt, 75, 0, 75}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Menu, ExitClosesTheMainWindowAndReleasesTheSound) {
+    Start();
+    bool closed = false;
+    Form1().onClosed = [&closed] { closed = true; };
+    Form1().show();
+    Splash().PM_10Exit->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(Form1().isVisible());
+    EXPECT_EQ(CountOf(soundCalls, "Close"), 1);
+}
+
+TEST_F(Menu, AboutShowsOneBoxAtTheCornerWithoutBlockingTheDevice) {
+    Start();
+    // The first activation brings the launcher up in front; the second keeps the device.
+    test::Activate(Form1());
+    ASSERT_TRUE(test::Activate(Form1()));
+    for (int i = 0; i < 2; ++i) {
+        Splash().PM_1About->trigger();
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown += qobject_cast<TAboutForm*>(w) && w->isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(About().isVisible());
+        EXPECT_EQ(About().pos(), QPoint(0, 0));
+        EXPECT_EQ(QApplication::activeWindow(), &About());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // Another window in front, as when the user goes back to the device.
+        ASSERT_TRUE(test::Activate(Form1()));
+    }
+}
+
+TEST_F(Menu, AboutAgainAfterClosingTheBoxShowsItAgain) {
+    Start();
+    Splash().PM_1About->trigger();
+    TAboutForm* box = &About();
+    About().close();
+    EXPECT_FALSE(About().isVisible());
+    Splash().PM_1About->trigger();
+    EXPECT_EQ(&About(), box);
+    EXPECT_TRUE(About().isVisible());
+}
+
+} // namespace
+} // namespace kb
