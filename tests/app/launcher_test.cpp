@@ -321,6 +321,7 @@ TEST_P(Play, StoresTheChoiceOpensTheSoundAndBringsTheDeviceOn) {
         EXPECT_EQ(CountOf(soundCalls, "Close"), 0);
     }
     EXPECT_EQ(Form1().pos(), QPoint(347, 94));
+    EXPECT_TRUE(Form1().OnScreen());
     EXPECT_FALSE(Splash().isVisible());
     EXPECT_TRUE(log.empty());
 
@@ -402,6 +403,7 @@ TEST_P(PlaySoundFolder, OnlyAMissingChanceStopsTheProgram) {
         // The message first, then the store asks again next time, then the program ends.
         EXPECT_EQ(log, (std::vector<std::string>{kBrokenMessage, "terminate with SoundMode=-1"}));
         EXPECT_EQ(Form1().pos(), QPoint(-400, 0));
+        EXPECT_FALSE(Form1().OnScreen());
         EXPECT_TRUE(Splash().isVisible());
         EXPECT_EQ(CountOf(soundCalls, "Close"), 0);
     } else {
@@ -612,6 +614,20 @@ TEST_F(Menu, ExitClosesTheMainWindowAndReleasesTheSound) {
     Form1().onClosed = [&closed] { closed = true; };
     Form1().show();
     Splash().PM_10Exit->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(Form1().isVisible());
+    EXPECT_EQ(CountOf(soundCalls, "Close"), 1);
+}
+
+// The launcher has no close button, but a window manager may draw one: a close through the
+// window system ends the program as Exit does.
+TEST_F(Menu, ClosingTheLauncherThroughTheWindowSystemIsExit) {
+    Start();
+    bool closed = false;
+    Form1().onClosed = [&closed] { closed = true; };
+    Form1().show();
+    ASSERT_NE(Splash().windowHandle(), nullptr);
+    Splash().windowHandle()->close();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(Form1().isVisible());
     EXPECT_EQ(CountOf(soundCalls, "Close"), 1);
