@@ -8,7 +8,9 @@ packages=(
   libsdl2-mixer-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
+  libxcb1-dev  # the X event the launcher watches for
   xvfb xauth xdotool x11-utils imagemagick
+  openbox weston qt6-wayland xwayland  # the desktops the end-to-end runs start
   dpkg-dev file desktop-file-utils appstream  # the .deb, and the checks of what is installed
 )
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWindow>
 
 namespace kb {
@@ -17,6 +18,17 @@ namespace {
 
 constexpr int kWidth = 329;
 constexpr int kHeight = 580;
+// How long an X window manager may take to answer a move of the window, in ms.
+constexpr int kPlacementAnswer = 400;
+
+// A mask of one pixel outside the window: no pixel of it is shown and no input lands on it.
+QRegion Nowhere() {
+    return QRegion(-1, -1, 1, 1);
+}
+
+bool OnPlatform(const char* name) {
+    return QGuiApplication::platformName() == QLatin1String(name);
+}
 
 QRegion RegionOf(const std::vector<Rect>& bands) {
     QRegion region;
@@ -83,14 +95,17 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
     move(-400, 0);
     keys_->SetRepeat(DesktopRepeat());
 
-    // The outline is applied while the window is built, before its creation handler runs.
+    // The outline is read while the window is built, before its creation handler runs.
     if (outline) {
         outline_ = RegionOf(*outline) & QRegion(0, 0, kWidth, kHeight);
         shaped_ = true;
-        setMask(outline_);
     } else {
         outline_ = QRegion(0, 0, kWidth, kHeight);
     }
+    // Off the screen is not enough: a window manager may pull the window partly onto it, and a
+    // Wayland compositor places it where it likes. Until PLAY the window has no pixel and takes
+    // no input; on Wayland, where the mask is only the input region, it paints nothing.
+    setMask(Nowhere());
 
     // The menu opens when the right button is released, over any part of the device.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -173,6 +188,8 @@ QImage TForm1::Shot() const {
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
+    // Transparent until PLAY.
+    if (!onScreen_) return;
     QPainter p(this);
     // Nearest-neighbour scaling keeps the pixel art sharp on scaled screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -188,6 +205,47 @@ void TForm1::FormActivate() {
         splash->raise();
         splash->activateWindow();
     }
+}
+
+void TForm1::ComeOnScreen(QPoint at) {
+    onScreen_ = true;
+    if (shaped_)
+        setMask(outline_);
+    else
+        clearMask();
+    // A new mask repaints nothing by itself.
+    update();
+    move(at);
+    // Without a screen there is nothing to bring forward.
+    if (OnPlatform("offscreen")) return;
+    raise();
+    activateWindow();
+    // An X window manager that moves a mapped window answers with the window's new place; one
+    // that leaves it where it is says nothing, and places a window only when it is mapped.
+    if (OnPlatform("xcb") && isVisible() && windowHandle()) {
+        placing_ = at;
+        windowHandle()->installEventFilter(this);
+        QTimer::singleShot(kPlacementAnswer, this, [this] {
+            if (placing_) MapAnew(*placing_);
+        });
+    }
+}
+
+void TForm1::MapAnew(QPoint at) {
+    placing_.reset();
+    placedByWindowManager_ = true;
+    hide();
+    // Some place a window only where it was made (Weston's XWayland): a new one is made there.
+    destroy();
+    move(at);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Move) placing_.reset();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -232,11 +290,12 @@ void TForm1::Im_BaseMouseDown(QPoint at, QPoint globalAt) {
 
 void TForm1::Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint globalAt) {
     if (!buttons.testFlag(Qt::LeftButton)) return;
-    // Where windows may not place themselves, the compositor moves the window for us.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    // Where windows may not place themselves, the compositor or window manager moves the
+    // window for us, by the pointer's travel since the press.
+    if (OnPlatform("wayland") || placedByWindowManager_) {
         if (!systemMoveStarted_ && windowHandle())
             systemMoveStarted_ = windowHandle()->startSystemMove();
-        return;
+        if (systemMoveStarted_ || OnPlatform("wayland")) return;
     }
     // From global points, so that a move the window manager has not made yet counts for nothing.
     const QPoint to = globalAt - dragOffset_;

@@ -53,6 +53,13 @@ public:
 
     void FormActivate();
 
+    // Until PLAY the device shows no pixel and takes no input, wherever the window manager has
+    // put the window. PLAY brings it on screen at `at`, in front and active: where the window
+    // manager places windows itself and leaves a mapped one where it is, the window is mapped
+    // anew there, and from then on the window manager moves it when it is dragged.
+    void ComeOnScreen(QPoint at);
+    bool OnScreen() const { return onScreen_; }
+
     // The launcher to show at the first activation.
     QWidget* splash = nullptr;
 
@@ -65,10 +72,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void FormClose();
+    // Maps the window anew at `at`, in front and active, for a window manager that leaves a
+    // mapped window where it is.
+    void MapAnew(QPoint at);
     // The drag of the device picture and the screen area: the press notes the grabbed point,
     // and a move with the left button held puts it back under the pointer.
     void Im_BaseMouseDown(QPoint at, QPoint globalAt);
@@ -86,6 +97,11 @@ private:
     QImage image_; // shares composite_'s pixels
     QRegion outline_;
     bool shaped_ = false;
+    bool onScreen_ = false;
+    // Where PLAY put the window, until the window manager has moved it.
+    std::optional<QPoint> placing_;
+    // The window manager left the window where it was when PLAY moved it.
+    bool placedByWindowManager_ = false;
     bool systemMoveStarted_ = false;
     bool menuOnRelease_ = false;
     QPoint dragOffset_; // the press's global point less the window's position

@@ -9,14 +9,20 @@
 #include "settings/setting_names.h"
 #include "sound/sample_bank.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QWindow>
+
+#include <xcb/xproto.h>
 
 namespace kb {
 namespace {
@@ -45,6 +51,26 @@ constexpr const char* kReleased = "Released by Orvane on 30 December 2026";
 constexpr const char* kDedicated = "Dedicated to the memory of Ilse Marovan,";
 constexpr const char* kInventor = "author of \"The Kerno Strips\"";
 
+// Another X client may destroy the launcher's window outright (xkill, `xdotool windowclose`):
+// with no window manager to ask, that is the only close there is. It ends the program too.
+class WindowDestroyed final : public QAbstractNativeEventFilter {
+public:
+    WindowDestroyed(const QWidget& window, std::function<void()> then)
+        : window_(window), then_(std::move(then)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (destroyed->window == window_.internalWinId()) then_();
+        return false;
+    }
+
+private:
+    const QWidget& window_;
+    std::function<void()> then_;
+};
+
 LabelLook Look(int pixelSize, bool bold, QColor colour, bool underline = false) {
     LabelLook look;
     look.pixelSize = pixelSize;
@@ -71,6 +97,12 @@ TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop, QImage picture)
     BuildControls(std::move(picture));
     BuildMenu();
     FormCreate();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        destroyed_ = std::make_unique<WindowDestroyed>(*this, [this] {
+            QMetaObject::invokeMethod(this, &TSplashForm::PM_10ExitClick, Qt::QueuedConnection);
+        });
+        QCoreApplication::instance()->installNativeEventFilter(destroyed_.get());
+    }
     // Created visible: the user sees the launcher before the device comes on screen.
     show();
 }
@@ -186,6 +218,9 @@ void TSplashForm::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
         CentreOnScreen();
+        // The frame is known once the window manager has framed the window, by the time it is
+        // first exposed: then the framed window is centred.
+        if (windowHandle()) windowHandle()->installEventFilter(this);
     }
     QWidget::showEvent(event);
 }
@@ -193,11 +228,26 @@ void TSplashForm::showEvent(QShowEvent* event) {
 void TSplashForm::CentreOnScreen() {
     if (!desktop_.screenSize) return;
     const QSize screen = desktop_.screenSize();
-    const QSize outer = frameGeometry().size();
-    move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+    centredIn_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize outer = size().grownBy(centredIn_);
+    const QPoint frameAt((screen.width() - outer.width()) / 2,
+                         (screen.height() - outer.height()) / 2);
+    setGeometry(QRect(frameAt + QPoint(centredIn_.left(), centredIn_.top()), size()));
+}
+
+void TSplashForm::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // Nothing of the program closes the launcher (PLAY hides it): this is a close through the
+    // window manager, by a close button the launcher does not ask for or a close request. While
+    // the device is open, the program ends as by the menu's Exit.
+    if (form1_.isVisible()) PM_10ExitClick();
 }
 
 bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
+        windowHandle()->frameMargins() != centredIn_)
+        CentreOnScreen();
     // A link is clicked when the left button goes up over it.
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == La_Email || watched == La_Http)) {
@@ -276,14 +326,16 @@ void TSplashForm::Puls_PlayClick() {
         if (!loaded) return;
     }
 
+    QPoint at = form1_.pos();
     if (desktop_.screenSize) {
         const QSize screen = desktop_.screenSize();
         const QSize outer = form1_.frameGeometry().size();
         const int left = (screen.width() - outer.width()) / 2;
         const int top =
             screen.height() > kTallScreen ? (screen.height() - outer.height()) / 2 : form1_.y();
-        form1_.move(left, top);
+        at = QPoint(left, top);
     }
+    form1_.ComeOnScreen(at);
     // Only hidden: the launcher still owns the main window's menu.
     hide();
 }

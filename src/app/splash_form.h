@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class QAbstractNativeEventFilter;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -76,6 +78,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -87,6 +90,9 @@ private:
     TForm1& form1_;
     DesktopServices desktop_;
     bool centred_ = false;
+    // The window manager's frame around the launcher when it was last centred.
+    QMargins centredIn_;
+    std::unique_ptr<QAbstractNativeEventFilter> destroyed_;
 };
 
 } // namespace kb

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QWindow>
 
 #include <optional>
 #include <string>
@@ -85,6 +86,20 @@ TEST_F(Menu, ExitClosesTheMainWindowAndReleasesTheSound) {
     Form1().onClosed = [&closed] { closed = true; };
     Form1().show();
     Splash().PM_10Exit->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(Form1().isVisible());
+    EXPECT_EQ(CountOf(soundCalls, "Close"), 1);
+}
+
+// The launcher has no close button, but a window manager may draw one: a close through the
+// window system ends the program as Exit does.
+TEST_F(Menu, ClosingTheLauncherThroughTheWindowSystemIsExit) {
+    Start();
+    bool closed = false;
+    Form1().onClosed = [&closed] { closed = true; };
+    Form1().show();
+    ASSERT_NE(Splash().windowHandle(), nullptr);
+    Splash().windowHandle()->close();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(Form1().isVisible());
     EXPECT_EQ(CountOf(soundCalls, "Close"), 1);

@@ -50,6 +50,7 @@ TEST_P(Play, StoresTheChoiceOpensTheSoundAndBringsTheDeviceOn) {
         EXPECT_EQ(CountOf(soundCalls, "Close"), 0);
     }
     EXPECT_EQ(Form1().pos(), QPoint(347, 94));
+    EXPECT_TRUE(Form1().OnScreen());
     EXPECT_FALSE(Splash().isVisible());
     EXPECT_TRUE(log.empty());
 
@@ -131,6 +132,7 @@ TEST_P(PlaySoundFolder, OnlyAMissingChanceStopsTheProgram) {
         // The message first, then the store asks again next time, then the program ends.
         EXPECT_EQ(log, (std::vector<std::string>{kBrokenMessage, "terminate with SoundMode=-1"}));
         EXPECT_EQ(Form1().pos(), QPoint(-400, 0));
+        EXPECT_FALSE(Form1().OnScreen());
         EXPECT_TRUE(Splash().isVisible());
         EXPECT_EQ(CountOf(soundCalls, "Close"), 0);
     } else {

@@ -24,12 +24,12 @@ TEST_F(MainWindow, IsTheFramelessShapedDeviceOffTheScreen) {
     EXPECT_EQ(form1.size(), QSize(329, 580));
     EXPECT_EQ(form1.pos(), QPoint(-400, 0));
     EXPECT_TRUE(form1.windowFlags().testFlag(Qt::FramelessWindowHint));
-    const QRegion mask = form1.mask();
+    const QRegion& outline = form1.Outline();
     for (const QPoint& inside : {QPoint(136, 0), QPoint(194, 0), QPoint(1, 60), QPoint(20, 330)})
-        EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
+        EXPECT_TRUE(outline.contains(inside)) << inside.x() << "," << inside.y();
     for (const QPoint& outside : {QPoint(0, 0), QPoint(135, 0), QPoint(195, 0), QPoint(0, 60),
                                   QPoint(17, 330), QPoint(16, 579)})
-        EXPECT_FALSE(mask.contains(outside)) << outside.x() << "," << outside.y();
+        EXPECT_FALSE(outline.contains(outside)) << outside.x() << "," << outside.y();
     // Outside the outline the window's picture is transparent.
     const QImage shot = form1.Shot();
     EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0);
@@ -41,8 +41,22 @@ TEST_F(MainWindow, WithoutAnOutlineTheWindowStaysRectangular) {
     Scheduler timers;
     VirtualWallClock clock(&timers);
     TForm1 form1([](std::string_view) { return PicturePtr(); }, sound, clock, timers, std::nullopt);
-    EXPECT_TRUE(form1.mask().isEmpty());
+    EXPECT_EQ(form1.Outline(), QRegion(form1.rect()));
     EXPECT_EQ(qAlpha(form1.Shot().pixel(0, 0)), 255);
+    form1.ComeOnScreen({347, 94});
+    EXPECT_TRUE(form1.mask().isEmpty());
+}
+
+// Wherever the desktop puts the window before PLAY, none of it shows and no input lands on it;
+// PLAY gives it its outline and paints the device.
+TEST_F(MainWindow, ShowsNothingUntilPlay) {
+    TForm1& form1 = Start().Form1();
+    EXPECT_FALSE(form1.mask().intersects(form1.rect()));
+    EXPECT_EQ(qAlpha(form1.grab().toImage().pixel(165, 300)), 0);
+    form1.ComeOnScreen({347, 94});
+    EXPECT_EQ(form1.pos(), QPoint(347, 94));
+    EXPECT_EQ(form1.mask(), form1.Outline());
+    EXPECT_EQ(form1.grab().toImage().pixel(165, 300), form1.Shot().pixel(165, 300));
 }
 
 TEST_F(MainWindow, OnlyTheFirstActivationShowsTheLauncher) {
