@@ -40,6 +40,17 @@ protected:
         core.InGame = true;
         return form1;
     }
+    // In play, on the screen and with the keyboard, as after PLAY.
+    TForm1& ActiveInPlay() {
+        TForm1& form1 = InPlay();
+        form1.Core().SplashPending = false; // the launcher has had its turn
+        Splash().hide();
+        form1.move(0, 0);
+        form1.show();
+        form1.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form1));
+        return form1;
+    }
     bool HitShown() { return Form1().Core().Segments["Puls_Hit"].Visible(); }
 };
 
@@ -132,13 +143,7 @@ TEST_F(Keyboard, BothCtrlKeysAreOneKeyDownWhileEitherIsHeld) {
 }
 
 TEST_F(Keyboard, LosingTheKeyboardToAnotherWindowReleasesTheHeldKeys) {
-    TForm1& form1 = InPlay();
-    form1.Core().SplashPending = false; // the launcher has had its turn
-    Splash().hide();
-    form1.move(0, 0);
-    form1.show();
-    form1.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
+    TForm1& form1 = ActiveInPlay();
     SendKey(form1, QEvent::KeyPress, Qt::Key_Control, kLeftCtrl);
     SendKey(form1, QEvent::KeyPress, Qt::Key_Right, kRightArrow, Qt::ControlModifier);
     ASSERT_FALSE(HitShown());
@@ -163,13 +168,7 @@ TEST_F(Keyboard, LosingTheKeyboardToAnotherWindowReleasesTheHeldKeys) {
 }
 
 TEST_F(Keyboard, OpeningTheMenuReleasesTheHeldKeys) {
-    TForm1& form1 = InPlay();
-    form1.Core().SplashPending = false; // the launcher has had its turn
-    Splash().hide();
-    form1.move(0, 0);
-    form1.show();
-    form1.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
+    TForm1& form1 = ActiveInPlay();
     form1.setFocus();
     SendKey(form1, QEvent::KeyPress, Qt::Key_Right, kRightArrow);
     ASSERT_TRUE(form1.Keys().Held(39));
