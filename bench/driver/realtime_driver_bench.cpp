@@ -65,6 +65,13 @@ long MainThreadSleeps() {
     return 0;
 }
 
+// The q-quantile of sorted nanoseconds, in ms; 0 for none.
+double PercentileMs(const std::vector<qint64>& sortedNs, double q) {
+    if (sortedNs.empty()) return 0.0;
+    return sortedNs[std::min(sortedNs.size() - 1, static_cast<std::size_t>(q * sortedNs.size()))] /
+           1e6;
+}
+
 void RunFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
@@ -98,12 +105,7 @@ public:
         const long sleeps = MainThreadSleeps() - sleeps0;
         const long wakeUps = driver_.WakeUps() - wakeUps0;
         std::sort(lateNs_.begin(), lateNs_.end());
-        const auto at = [&](double q) {
-            if (lateNs_.empty()) return 0.0;
-            return lateNs_[std::min(lateNs_.size() - 1,
-                                    static_cast<std::size_t>(q * lateNs_.size()))] /
-                   1e6;
-        };
+        const auto at = [&](double q) { return PercentileMs(lateNs_, q); };
         const double s = wallMs / 1e3;
         std::printf("%-6s %ld runs in %zu wake-ups for runs; lateness p50 %.3f ms, p99 %.3f ms, "
                     "max %.3f ms; CPU %.1f ms in %.1f s = %.3f %% of one core; the driver woke "
@@ -226,12 +228,7 @@ void PlainTimersPeer(int seconds) {
     const double cpu = CpuMs() - cpu0;
     const long sleeps = MainThreadSleeps() - sleeps0;
     std::sort(lateNs.begin(), lateNs.end());
-    const auto at = [&](double q) {
-        return lateNs.empty() ? 0.0
-                              : lateNs[std::min(lateNs.size() - 1,
-                                                static_cast<std::size_t>(q * lateNs.size()))] /
-                                    1e6;
-    };
+    const auto at = [&](double q) { return PercentileMs(lateNs, q); };
     std::printf("peer   %zu runs of eight plain timers; lateness p50 %.3f ms, p99 %.3f ms, max "
                 "%.3f ms; CPU %.1f ms in %.1f s = %.3f %% of one core; the main thread woke "
                 "%.1f/s\n",

@@ -67,13 +67,6 @@ Picture PictureFromImage(const QImage& image) {
     return picture;
 }
 
-QImage ImageFromPicture(const Picture& picture) {
-    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(image.scanLine(y), picture.Row(y), static_cast<std::size_t>(picture.width) * 4);
-    return image;
-}
-
 QImage LoadJpegAsset(const QString& path, QString* error) {
     const auto bytes = ResourceBytes(path);
     if (!bytes) {

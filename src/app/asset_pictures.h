@@ -42,6 +42,5 @@ private:
 QImage LoadJpegAsset(const QString& path, QString* error = nullptr);
 
 Picture PictureFromImage(const QImage& image);
-QImage ImageFromPicture(const Picture& picture);
 
 } // namespace kb

@@ -249,20 +249,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            FormActivate();
-        } else {
-            // The keyboard has gone to another window: its keys are released.
-            Handle([&] { keys_->ReleaseAll(); });
-        }
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
     QWidget::changeEvent(event);
 }
 
 void TForm1::focusOutEvent(QFocusEvent* event) {
-    // The pop-up menu takes the keyboard while the window stays active; the keys held then
-    // are released as when another window takes it.
+    // The keyboard has gone elsewhere: to another window, or to the pop-up menu, which takes it
+    // while the window stays active. The keys held then are released.
     Handle([&] { keys_->ReleaseAll(); });
     QWidget::focusOutEvent(event);
 }

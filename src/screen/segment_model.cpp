@@ -38,6 +38,18 @@ Segment* SegmentModel::Find(std::string_view name) {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+bool SegmentModel::OnScreen(std::string_view name) {
+    const bool holder = name.starts_with("Im_Num") && !name.starts_with("Im_NumPos");
+    return !holder && name != "Im_Base" && !name.starts_with("Puls_");
+}
+
+int SegmentModel::DigitAt(int p) const {
+    const PicturePtr& shown = DigitPos[p]->Picture();
+    for (int d = 0; shown && d <= 9; ++d)
+        if (shown == DigitSeg[d]->Picture()) return d;
+    return -1;
+}
+
 Segment& SegmentModel::operator[](std::string_view name) {
     if (Segment* s = Find(name)) return *s;
     std::fprintf(stderr, "no segment named %.*s\n", static_cast<int>(name.size()), name.data());

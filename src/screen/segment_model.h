@@ -73,6 +73,12 @@ public:
     const Segment& operator[](std::string_view name) const;
     Segment* Find(std::string_view name);
 
+    // Whether the screen can show the segment: not the device picture, a button picture or a
+    // digit holder (the holders only lend their pictures to the digit places).
+    static bool OnScreen(std::string_view name);
+    // The digit (0..9) whose picture digit place p (1..4) holds, shown or not; -1 for none.
+    int DigitAt(int p) const;
+
     const std::vector<Segment>& InStackingOrder() const { return segments_; }
 
     // The boxes whose look may have changed since the last call.

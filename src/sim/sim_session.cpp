@@ -361,12 +361,8 @@ std::optional<std::string> SimSession::Print(const std::string& what) {
         for (const auto& [name, value] : c.StateVariables()) o << ' ' << name << '=' << value;
     } else if (what == "lit") {
         o << "lit";
-        for (const Segment& s : c.Segments.InStackingOrder()) {
-            const auto name = s.Name();
-            const bool holder = name.starts_with("Im_Num") && !name.starts_with("Im_NumPos");
-            if (!s.Visible() || holder || name == "Im_Base" || name.starts_with("Puls_")) continue;
-            o << ' ' << name;
-        }
+        for (const Segment& s : c.Segments.InStackingOrder())
+            if (s.Visible() && SegmentModel::OnScreen(s.Name())) o << ' ' << s.Name();
     } else if (what == "buttons") {
         o << "buttons";
         for (const char* name : {"Puls_Hit", "Puls_GameA", "Puls_GameB", "Puls_Time"})
@@ -374,11 +370,8 @@ std::optional<std::string> SimSession::Print(const std::string& what) {
     } else if (what == "readout") {
         o << "readout ";
         for (int p = 1; p <= 4; ++p) {
-            const Segment& place = *c.Segments.DigitPos[p];
-            char shown = '_';
-            for (int d = 0; d <= 9 && place.Visible() && place.Picture(); ++d)
-                if (place.Picture() == c.Segments.DigitSeg[d]->Picture()) shown = char('0' + d);
-            o << shown;
+            const int d = c.Segments.DigitPos[p]->Visible() ? c.Segments.DigitAt(p) : -1;
+            o << (d < 0 ? '_' : char('0' + d));
         }
     } else if (what == "timers") {
         o << "timers";

@@ -161,12 +161,9 @@ std::set<std::string> Lit(Screen s, const GameRig& fresh) {
     case Screen::Reset: {
         // Every segment but the PM mark.
         std::set<std::string> all;
-        for (const Segment& seg : fresh.core.Segments.InStackingOrder()) {
-            const std::string name(seg.Name());
-            const bool holder = name.starts_with("Im_Num") && !name.starts_with("Im_NumPos");
-            if (!holder && name != "Im_Base" && name != "Im_TimePM" && !name.starts_with("Puls_"))
-                all.insert(name);
-        }
+        for (const Segment& seg : fresh.core.Segments.InStackingOrder())
+            if (SegmentModel::OnScreen(seg.Name()) && seg.Name() != "Im_TimePM")
+                all.insert(std::string(seg.Name()));
         return all;
     }
     }

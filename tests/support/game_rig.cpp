@@ -61,12 +61,8 @@ std::vector<std::string> GameRig::takeSounds() {
 
 std::set<std::string> GameRig::lit() const {
     std::set<std::string> names;
-    for (const Segment& s : core.Segments.InStackingOrder()) {
-        const auto name = s.Name();
-        const bool holder = name.starts_with("Im_Num") && !name.starts_with("Im_NumPos");
-        if (!s.Visible() || holder || name == "Im_Base" || name.starts_with("Puls_")) continue;
-        names.insert(std::string(name));
-    }
+    for (const Segment& s : core.Segments.InStackingOrder())
+        if (s.Visible() && SegmentModel::OnScreen(s.Name())) names.insert(std::string(s.Name()));
     return names;
 }
 
@@ -75,11 +71,8 @@ namespace {
 std::string Digits(const SegmentModel& segments, bool onlyVisible) {
     std::string shown;
     for (int p = 1; p <= 4; ++p) {
-        const Segment& place = *segments.DigitPos[p];
-        char c = '_';
-        for (int d = 0; d <= 9 && (place.Visible() || !onlyVisible) && place.Picture(); ++d)
-            if (place.Picture() == segments.DigitSeg[d]->Picture()) c = char('0' + d);
-        shown += c;
+        const int d = segments.DigitPos[p]->Visible() || !onlyVisible ? segments.DigitAt(p) : -1;
+        shown += d < 0 ? '_' : char('0' + d);
     }
     return shown;
 }

@@ -22,24 +22,14 @@ protected:
     // holders or the buttons).
     Names Lit() const {
         Names lit;
-        for (const Segment& s : model_.InStackingOrder()) {
-            const auto n = s.Name();
-            if (!s.Visible() || n == "Im_Base" || n.starts_with("Puls_") ||
-                (n.starts_with("Im_Num") && !n.starts_with("Im_NumPos")))
-                continue;
-            lit.insert(std::string(n));
-        }
+        for (const Segment& s : model_.InStackingOrder())
+            if (s.Visible() && SegmentModel::OnScreen(s.Name())) lit.insert(std::string(s.Name()));
         return lit;
     }
     static Names AllScreenSegments() {
         Names all;
-        for (const SegmentSpec& s : SegmentInventory()) {
-            const auto n = s.name;
-            if (n == "Im_Base" || n.starts_with("Puls_") ||
-                (n.starts_with("Im_Num") && !n.starts_with("Im_NumPos")))
-                continue;
-            all.insert(std::string(n));
-        }
+        for (const SegmentSpec& s : SegmentInventory())
+            if (SegmentModel::OnScreen(s.name)) all.insert(std::string(s.name));
         return all;
     }
     static Names Without(Names set, std::initializer_list<const char*> names) {
@@ -49,12 +39,8 @@ protected:
     std::string Readout() const {
         std::string out;
         for (int p = 1; p <= 4; ++p) {
-            char c = '_';
-            for (int d = 0; d <= 9; ++d)
-                if (model_.DigitPos[p]->Picture() &&
-                    model_.DigitPos[p]->Picture() == model_.DigitSeg[d]->Picture())
-                    c = char('0' + d);
-            out += c;
+            const int d = model_.DigitAt(p);
+            out += d < 0 ? '_' : char('0' + d);
         }
         return out;
     }

@@ -28,11 +28,8 @@ int main(int argc, char** argv) {
     kb::Program program(noSound, clock, {});
     if (launcher) return program.SplashForm().grab().save(file, "PNG") ? 0 : 1;
     kb::TForm1& form1 = program.Form1();
-    for (const kb::Segment& s : form1.Core().Segments.InStackingOrder()) {
-        // The digit holders are never shown: they only lend their pictures to the places.
-        const bool holder = s.Name().starts_with("Im_Num") && !s.Name().starts_with("Im_NumPos");
-        if (!holder) const_cast<kb::Segment&>(s).Show();
-    }
+    for (const kb::Segment& s : form1.Core().Segments.InStackingOrder())
+        if (kb::SegmentModel::OnScreen(s.Name())) const_cast<kb::Segment&>(s).Show();
     form1.Settle();
     return form1.Shot().save(file, "PNG") ? 0 : 1;
 }
