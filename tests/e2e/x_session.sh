@@ -13,7 +13,6 @@
 program=$(realpath "$program") run_dir=$(realpath "$run_dir")
 desktop=${desktop:-bare}
 work=$(mktemp -d)
-display=""
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "${desktop_pid:-}" ] && kill "$desktop_pid" 2>/dev/null || true
@@ -21,10 +20,26 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# fail WHY: the run ends, saying why and what the program printed. To standard error, so that a
+# failure inside $(...) is seen too.
 fail() {
-  echo "FAIL ($desktop): $*"
-  echo "--- the program printed:"; cat "$work/app.log" 2>/dev/null
-  [ -f "$work/weston.log" ] && { echo "--- weston printed:"; tail -n 30 "$work/weston.log"; }
+  {
+    echo "FAIL ($desktop): $*"
+    if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+      local status=0
+      # Only the shell that started it can ask how it ended.
+      if [ "$BASH_SUBSHELL" != 0 ]; then
+        echo "--- the program is no longer running"
+      elif wait "$app_pid" 2>/dev/null || status=$?; [ "$status" -gt 128 ]; then
+        echo "--- the program was ended by signal $((status - 128)) ($(kill -l $((status - 128))))"
+      else
+        echo "--- the program ended with status $status"
+      fi
+      app_pid=""
+    fi
+    echo "--- the program printed:"; cat "$work/app.log" 2>/dev/null
+    [ -f "$work/weston.log" ] && { echo "--- weston printed:"; tail -n 30 "$work/weston.log"; }
+  } >&2
   exit 1
 }
 on_weston() { [[ $desktop == weston* ]]; }
@@ -34,18 +49,22 @@ screen_w=1024 screen_h=768
 background="#000000"
 on_weston && background="#FF00FF"
 
-# A display of our own, on the first free number.
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
+# A display of our own: Xvfb takes the first number it can listen on and writes it back once it
+# accepts clients. (A number picked here from the lock files could be taken by a server that
+# another file system's /tmp hides, or by one starting at the same moment.)
 xvfb_size=${screen_w}x${screen_h}
 on_weston && xvfb_size=1280x1024
-Xvfb "$display" -screen 0 "${xvfb_size}x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${xvfb_size}x24" -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 200); do
+  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
+grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=":$(cat "$work/display")"
 export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
+xdpyinfo > /dev/null 2>&1 || fail "Xvfb does not answer on $display"
 
 export XDG_CONFIG_HOME=$work/config
 export SDL_AUDIODRIVER=dummy
@@ -149,6 +168,7 @@ wait_for() { # wait_for NAME: the id of the visible window of that name
   local id=""
   for _ in $(seq 200); do
     id=$(xq xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before a window named '$1' showed"
     sleep 0.05
   done
   [ -n "$id" ] || fail "no window named '$1'"
@@ -159,7 +179,7 @@ geometry_of() { # geometry_of ID: "X Y W H", the window's place on the screen an
     /^  Width/ { w = $NF } /^  Height/ { h = $NF } END { print x, y, w, h }'
 }
 # The program's windows on screen: its pop-ups (a list, a menu) are windows of their own.
-shown_windows() { xq xdotool search --onlyvisible --classname kernobrevo 2>/dev/null | wc -l; }
+shown_windows() { { xq xdotool search --onlyvisible --classname kernobrevo 2>/dev/null || true; } | wc -l; }
 wait_windows() { # wait_windows N: until N of them are on screen
   for _ in $(seq 200); do [ "$(shown_windows)" -eq "$1" ] && return 0; sleep 0.05; done
   return 1
