@@ -11,13 +11,12 @@ tools=$build/bench/startup
 [ -x "$tools/bench-first-paint" ] || { echo "no $tools/bench-first-paint (install libx11-dev)"; exit 1; }
 work=$(mktemp -d)
 trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+# Xvfb takes a free display number and writes it back once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 200); do grep -q '^[0-9][0-9]*$' "$work/display" && break; sleep 0.05; done
+grep -q '^[0-9][0-9]*$' "$work/display" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$work/display")" XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 
 # measure FILE WINDOW-NAME PROGRAM [ARG]: appends "milliseconds kilobytes" for one start
 measure() {

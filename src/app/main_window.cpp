@@ -76,8 +76,7 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
       core_(std::make_unique<GameCore>(pictures, soundLibrary, wallClock, timers)),
       keys_(std::make_unique<GameKeys>(
           timers, [this](int code) { core_->FormKeyDown(code); },
-          [this](int code) { core_->FormKeyUp(code); })),
-      composite_(kWidth, kHeight) {
+          [this](int code) { core_->FormKeyUp(code); })) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kerno (Brevo) Simulator"));
     setFixedSize(kWidth, kHeight);
@@ -104,8 +103,11 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
     }
     // Off the screen is not enough: a window manager may pull the window partly onto it, and a
     // Wayland compositor places it where it likes. Until PLAY the window has no pixel and takes
-    // no input; on Wayland, where the mask is only the input region, it paints nothing.
+    // no input. On X it is not even painted, which spares its window buffer until then; on
+    // Wayland, where the mask is only the input region and a window shows once it has been
+    // painted, it paints nothing.
     setMask(Nowhere());
+    if (!OnPlatform("wayland")) setUpdatesEnabled(false);
 
     // The menu opens when the right button is released, over any part of the device.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -113,12 +115,6 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
 
     settings_ = std::make_unique<SettingsStore>();
     core_->FormCreate(*settings_);
-
-    // Every pixel of the device is opaque, so premultiplied is the same picture, and the form
-    // the painter draws without converting.
-    image_ = QImage(reinterpret_cast<uchar*>(composite_.pixels.data()), kWidth, kHeight, kWidth * 4,
-                    QImage::Format_ARGB32_Premultiplied);
-    Composite(core_->Segments, composite_);
     core_->Segments.TakeChanges();
 }
 
@@ -172,10 +168,23 @@ void TForm1::Handle(const std::function<void()>& handler) {
 void TForm1::Settle() {
     QRegion changed;
     for (const Rect& r : core_->Segments.TakeChanges()) {
-        Composite(core_->Segments, composite_, r);
+        // Until the picture is first wanted there is none to keep up to date.
+        if (!image_.isNull()) Composite(core_->Segments, composite_, r);
         changed += QRect(r.x, r.y, r.w, r.h);
     }
     if (!changed.isEmpty()) update(changed);
+}
+
+const QImage& TForm1::Frame() const {
+    if (image_.isNull()) {
+        composite_ = Picture(kWidth, kHeight);
+        Composite(core_->Segments, composite_);
+        // Every pixel of the device is opaque, so premultiplied is the same picture, and the
+        // form the painter draws without converting.
+        image_ = QImage(reinterpret_cast<uchar*>(composite_.pixels.data()), kWidth, kHeight,
+                        kWidth * 4, QImage::Format_ARGB32_Premultiplied);
+    }
+    return image_;
 }
 
 QImage TForm1::Shot() const {
@@ -183,7 +192,7 @@ QImage TForm1::Shot() const {
     shot.fill(Qt::transparent);
     QPainter p(&shot);
     p.setClipRegion(outline_);
-    p.drawImage(0, 0, image_);
+    p.drawImage(0, 0, Frame());
     return shot;
 }
 
@@ -194,7 +203,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
     // Nearest-neighbour scaling keeps the pixel art sharp on scaled screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setClipRegion(event->region() & outline_);
-    p.drawImage(0, 0, image_);
+    p.drawImage(0, 0, Frame());
 }
 
 void TForm1::FormActivate() {
@@ -209,6 +218,7 @@ void TForm1::FormActivate() {
 
 void TForm1::ComeOnScreen(QPoint at) {
     onScreen_ = true;
+    setUpdatesEnabled(true);
     if (shaped_)
         setMask(outline_);
     else

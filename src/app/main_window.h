@@ -93,8 +93,11 @@ private:
     std::unique_ptr<IntegerStore> settings_;
     std::unique_ptr<GameCore> core_;
     std::unique_ptr<GameKeys> keys_;
-    Picture composite_;
-    QImage image_; // shares composite_'s pixels
+    // The device's picture as the window shows it, made when it is first wanted (nothing shows
+    // it before PLAY) and kept up to date from then on.
+    const QImage& Frame() const;
+    mutable Picture composite_;
+    mutable QImage image_; // shares composite_'s pixels
     QRegion outline_;
     bool shaped_ = false;
     bool onScreen_ = false;
