@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     // SDL2_mixer comes in only when the player opens the sound.
     kb::DeferredSoundLibrary sound(kb::SoundModulePath());
     kb::SystemWallClock wallClock;
-    kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get());
+    kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get(),
+                        kb::Program::DeviceWindow::ShownBeforeLauncher);
     fonts.Join();
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
@@ -39,14 +40,6 @@ int main(int argc, char** argv) {
     form1.beforeHandler = [&driver] { driver.Sync(); };
     form1.afterHandler = [&driver] { driver.Rearm(); };
     form1.onClosed = [] { QCoreApplication::quit(); };
-    // The message loop shows the main window (off the screen until PLAY) and activates it; its
-    // first activation brings the launcher to the front. It does so once the launcher, the window
-    // the user waits for, has been drawn. The main window's own window exists from the start.
-    form1.winId();
-    kb::AfterFirstDrawing(program.SplashForm(), [&form1] {
-        form1.show();
-        form1.activateWindow();
-    });
     driver.Rearm();
     return app.exec();
 }

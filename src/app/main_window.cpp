@@ -216,6 +216,20 @@ void TForm1::FormActivate() {
     }
 }
 
+void TForm1::ShowUntilPlay() {
+    // The keyboard must stay the launcher's until PLAY, and some desktops give it to the last
+    // window shown whatever a program asks. A Wayland window cannot be kept off the screen:
+    // there the window is first shown by PLAY, and its first activation has nothing to bring
+    // forward. On X it is shown before the launcher and does not take the keyboard.
+    if (OnPlatform("wayland")) {
+        core_->SplashPending = false;
+        return;
+    }
+    winId();
+    windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus);
+    show();
+}
+
 void TForm1::ComeOnScreen(QPoint at) {
     onScreen_ = true;
     setUpdatesEnabled(true);
@@ -226,8 +240,10 @@ void TForm1::ComeOnScreen(QPoint at) {
     // A new mask repaints nothing by itself.
     update();
     move(at);
+    if (!isVisible()) show();
     // Without a screen there is nothing to bring forward.
     if (OnPlatform("offscreen")) return;
+    if (windowHandle()) windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
     raise();
     activateWindow();
     // An X window manager that moves a mapped window answers with the window's new place; one
@@ -340,6 +356,7 @@ void TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
     Handle([&] { FormClose(); });
     event->accept();
+    closed_ = true;
     if (onClosed) onClosed();
 }
 

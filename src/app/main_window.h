@@ -53,12 +53,17 @@ public:
 
     void FormActivate();
 
+    // Shows the window, off the screen, and activates it, as the program's start does once the
+    // launcher is up; on Wayland it stays hidden until PLAY.
+    void ShowUntilPlay();
     // Until PLAY the device shows no pixel and takes no input, wherever the window manager has
     // put the window. PLAY brings it on screen at `at`, in front and active: where the window
     // manager places windows itself and leaves a mapped one where it is, the window is mapped
     // anew there, and from then on the window manager moves it when it is dragged.
     void ComeOnScreen(QPoint at);
     bool OnScreen() const { return onScreen_; }
+    // The window has closed, and with it the run.
+    bool Closed() const { return closed_; }
 
     // The launcher to show at the first activation.
     QWidget* splash = nullptr;
@@ -101,6 +106,7 @@ private:
     QRegion outline_;
     bool shaped_ = false;
     bool onScreen_ = false;
+    bool closed_ = false;
     // Where PLAY put the window, until the window manager has moved it.
     std::optional<QPoint> placing_;
     // The window manager left the window where it was when PLAY moved it.

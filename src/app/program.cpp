@@ -20,15 +20,18 @@ std::string SoundModulePath() {
 }
 
 Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop,
-                 AssetPictures pictures)
+                 AssetPictures pictures, DeviceWindow deviceWindow)
     : pictures_(std::move(pictures)) {
     form1_ = std::make_unique<TForm1>(std::cref(pictures_), soundLibrary, wallClock, timers_,
                                       LoadOutline());
+    if (deviceWindow == DeviceWindow::ShownBeforeLauncher) form1_->ShowUntilPlay();
     splashForm_ =
         std::make_unique<TSplashForm>(*form1_, std::move(desktop), pictures_.TakeLauncherPicture());
     splashForm_->aboutForm = [this]() -> TAboutForm& { return AboutForm(); };
     form1_->splash = splashForm_.get();
     form1_->SetPopupMenu(splashForm_->PM_Menu);
+    // Its activation brings the launcher to the front.
+    if (deviceWindow == DeviceWindow::ShownBeforeLauncher) form1_->FormActivate();
 }
 
 Program::~Program() = default;

@@ -20,9 +20,13 @@ namespace kb {
 class Program {
 public:
     // The pictures may have been decoded beforehand (the desktop program decodes them while the
-    // application object is being made); by default they are decoded here.
+    // application object is being made); by default they are decoded here. The desktop program
+    // has the main window shown, off the screen until PLAY, before the launcher (see
+    // TForm1::ShowUntilPlay); otherwise whoever runs the program shows it.
+    enum class DeviceWindow { ShownByCaller, ShownBeforeLauncher };
     Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop,
-            AssetPictures pictures = AssetPictures());
+            AssetPictures pictures = AssetPictures(),
+            DeviceWindow deviceWindow = DeviceWindow::ShownByCaller);
     ~Program();
 
     Scheduler& Timers() { return timers_; }

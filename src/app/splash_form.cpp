@@ -238,9 +238,9 @@ void TSplashForm::CentreOnScreen() {
 void TSplashForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // Nothing of the program closes the launcher (PLAY hides it): this is a close through the
-    // window manager, by a close button the launcher does not ask for or a close request. While
-    // the device is open, the program ends as by the menu's Exit.
-    if (form1_.isVisible()) PM_10ExitClick();
+    // window manager, by a close button the launcher does not ask for or a close request. Unless
+    // the device has closed already, the program ends as by the menu's Exit.
+    if (!form1_.Closed()) PM_10ExitClick();
 }
 
 bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {

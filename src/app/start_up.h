@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <future>
 #include <thread>
-
-class QWidget;
 
 namespace kb {
 
@@ -30,9 +27,5 @@ private:
     bool told_ = false;
     std::thread thread_;
 };
-
-// Runs `action` once, from the event loop, as soon as `window` has been drawn for the first
-// time, or after a while if it never is.
-void AfterFirstDrawing(QWidget& window, std::function<void()> action);
 
 } // namespace kb

@@ -92,18 +92,31 @@ TEST_F(Menu, ExitClosesTheMainWindowAndReleasesTheSound) {
 }
 
 // The launcher has no close button, but a window manager may draw one: a close through the
-// window system ends the program as Exit does.
-TEST_F(Menu, ClosingTheLauncherThroughTheWindowSystemIsExit) {
+// window system ends the program as Exit does, once, whether or not the device's window is
+// shown yet (on Wayland PLAY shows it first).
+class LauncherClosed : public ProgramTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LauncherClosed, IsExit) {
     Start();
-    bool closed = false;
-    Form1().onClosed = [&closed] { closed = true; };
-    Form1().show();
+    int closed = 0;
+    Form1().onClosed = [&closed] { ++closed; };
+    if (GetParam()) Form1().show();
     ASSERT_NE(Splash().windowHandle(), nullptr);
     Splash().windowHandle()->close();
-    EXPECT_TRUE(closed);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(Form1().Closed());
     EXPECT_FALSE(Form1().isVisible());
     EXPECT_EQ(CountOf(soundCalls, "Close"), 1);
+    // A second close, with the run ending already, closes nothing more.
+    Splash().show();
+    Splash().windowHandle()->close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(CountOf(soundCalls, "Close"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Device, LauncherClosed, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "DeviceShown" : "DeviceNotShownYet");
+});
 
 TEST_F(Menu, AboutShowsOneBoxAtTheCornerWithoutBlockingTheDevice) {
     Start();

@@ -3,8 +3,8 @@
 # screen. Three runs of it:
 # 1. The launcher is centred with its frame where windows may place themselves. Until PLAY
 #    nothing of the device shows and it takes no input, wherever the desktop has put the
-#    window; after PLAY it shows whole, where it belongs, and has the keyboard: Esc, with
-#    nothing clicked on the device, ends the program.
+#    window, and the keyboard is the launcher's; after PLAY it shows whole, where it belongs,
+#    and has the keyboard: Esc, with nothing clicked on the device, ends the program.
 # 2. A drag of the picture moves the device by the pointer's travel, and a held right arrow
 #    hops the dog across the platforms and off the right end.
 # 3. Closing the launcher through the desktop ends the program.
@@ -66,6 +66,10 @@ if [ -n "$xdisplay" ]; then
       fail "a drag on the hidden device moved it from $x,$y to $(geometry_of "$form1")"
   fi
 fi
+# The keyboard is the launcher's: Esc, which ends the program from the device, does nothing.
+xdotool key Escape
+sleep 0.5
+kill -0 "$app_pid" 2> /dev/null || fail "Esc before PLAY ended the program: the hidden device had the keyboard"
 pick_no_sound_and_play
 check_device_after_play
 xdotool key Escape
