@@ -209,7 +209,9 @@ void TForm1::paintEvent(QPaintEvent* event) {
 void TForm1::FormActivate() {
     if (!core_->SplashPending) return;
     core_->SplashPending = false;
-    if (splash) {
+    // Where the window is first activated by PLAY (on Wayland, where it is first shown then),
+    // the launcher is not shown again: PLAY has hidden it for good.
+    if (splash && !onScreen_) {
         splash->show();
         splash->raise();
         splash->activateWindow();
@@ -217,17 +219,12 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::ShowUntilPlay() {
-    // The keyboard must stay the launcher's until PLAY, and some desktops give it to the last
-    // window shown whatever a program asks. A Wayland window cannot be kept off the screen:
-    // there the window is first shown by PLAY, and its first activation has nothing to bring
-    // forward. On X it is shown before the launcher and does not take the keyboard.
-    if (OnPlatform("wayland")) {
-        core_->SplashPending = false;
-        return;
-    }
-    winId();
-    windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus);
+    // The keyboard must be the launcher's until PLAY, and some desktops give it to the last
+    // window shown whatever a program asks: on X the window is shown before the launcher. A
+    // Wayland window cannot be kept off the screen: there PLAY shows it first.
+    if (OnPlatform("wayland")) return;
     show();
+    activateWindow();
 }
 
 void TForm1::ComeOnScreen(QPoint at) {
@@ -243,7 +240,6 @@ void TForm1::ComeOnScreen(QPoint at) {
     if (!isVisible()) show();
     // Without a screen there is nothing to bring forward.
     if (OnPlatform("offscreen")) return;
-    if (windowHandle()) windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
     raise();
     activateWindow();
     // An X window manager that moves a mapped window answers with the window's new place; one

@@ -30,8 +30,6 @@ Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServic
     splashForm_->aboutForm = [this]() -> TAboutForm& { return AboutForm(); };
     form1_->splash = splashForm_.get();
     form1_->SetPopupMenu(splashForm_->PM_Menu);
-    // Its activation brings the launcher to the front.
-    if (deviceWindow == DeviceWindow::ShownBeforeLauncher) form1_->FormActivate();
 }
 
 Program::~Program() = default;

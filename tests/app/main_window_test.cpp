@@ -71,6 +71,18 @@ TEST_F(MainWindow, OnlyTheFirstActivationShowsTheLauncher) {
     EXPECT_FALSE(splash.isVisible());
 }
 
+// On Wayland the window is first shown, and so first activated, by PLAY: that activation does
+// not bring back the launcher PLAY has hidden.
+TEST_F(MainWindow, AFirstActivationAfterPlayLeavesTheLauncherHidden) {
+    TForm1& form1 = Start().Form1();
+    QWidget& splash = Splash();
+    form1.ComeOnScreen({347, 94});
+    splash.hide();
+    form1.FormActivate();
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(form1.Core().SplashPending);
+}
+
 TEST_F(MainWindow, DraggingMovesTheWindowOnlyWithTheLeftButton) {
     struct Case {
         const char* name;
