@@ -38,6 +38,7 @@ fail() {
       app_pid=""
     fi
     echo "--- the program printed:"; cat "$work/app.log" 2>/dev/null
+    [ -s "$work/xvfb.log" ] && { echo "--- Xvfb printed:"; tail -n 30 "$work/xvfb.log"; }
     [ -f "$work/weston.log" ] && { echo "--- weston printed:"; tail -n 30 "$work/weston.log"; }
   } >&2
   exit 1
@@ -54,7 +55,7 @@ on_weston && background="#FF00FF"
 # another file system's /tmp hides, or by one starting at the same moment.)
 xvfb_size=${screen_w}x${screen_h}
 on_weston && xvfb_size=1280x1024
-Xvfb -displayfd 3 -screen 0 "${xvfb_size}x24" -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 "${xvfb_size}x24" -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
   grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
