@@ -123,8 +123,20 @@ case $desktop in
   *) fail "no desktop '$desktop'" ;;
 esac
 
-# start_program: the program, in its run folder; its output goes to $work/app.log.
+# start_program: the program, in its run folder; its output goes to $work/app.log. A run after
+# another starts once the X server has let go of the last one's windows and the desktop has had
+# a moment to do the same, as when a person starts it again.
+started=0
 start_program() {
+  if [ $started = 1 ]; then
+    for _ in $(seq 100); do
+      [ -z "$xdisplay" ] && break
+      [ -z "$(xq xdotool search --classname kernobrevo 2> /dev/null || true)" ] && break
+      sleep 0.05
+    done
+    sleep 0.5
+  fi
+  started=1
   (cd "$run_dir" && exec env "${app_env[@]}" "$program") >> "$work/app.log" 2>&1 &
   app_pid=$!
 }
@@ -227,7 +239,11 @@ launcher_drawn() {
     [ "$drawn" = "$want" ] && return 0
     sleep 0.05
   done
-  fail "the launcher is not drawn (pixels $drawn)"
+  # Where black shows on the screen, for the report.
+  local black
+  black=$(convert "$work/screen.png" -alpha off -fill white +opaque "#000000" -trim \
+    -format "%wx%h%X%Y" info: 2>/dev/null || true)
+  fail "the launcher is not drawn at $sx,$sy (pixels $drawn; black on the screen: ${black:-none})"
 }
 
 # wait_list N: until N more of the program's windows than before are on screen, as when the
