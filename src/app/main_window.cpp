@@ -187,13 +187,23 @@ const QImage& TForm1::Frame() const {
     return image_;
 }
 
+void TForm1::DrawDevice(QPainter& painter, const QRegion& area) const {
+    // Rectangle by rectangle, each a plain copy (every pixel of the device is opaque): clipped
+    // to the outline's region instead, the painter blends span by span and hands large areas
+    // to a pool of helper threads.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QImage& frame = Frame();
+    const QRegion shown = area & outline_;
+    for (const QRect& r : shown) painter.drawImage(r.topLeft(), frame, r);
+}
+
 QImage TForm1::Shot() const {
-    QImage shot(kWidth, kHeight, QImage::Format_ARGB32);
+    QImage shot(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::transparent);
     QPainter p(&shot);
-    p.setClipRegion(outline_);
-    p.drawImage(0, 0, Frame());
-    return shot;
+    DrawDevice(p, QRegion(0, 0, kWidth, kHeight));
+    p.end();
+    return shot.convertToFormat(QImage::Format_ARGB32);
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
@@ -202,8 +212,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // Nearest-neighbour scaling keeps the pixel art sharp on scaled screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.setClipRegion(event->region() & outline_);
-    p.drawImage(0, 0, Frame());
+    DrawDevice(p, event->region());
 }
 
 void TForm1::FormActivate() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QMenu;
+class QPainter;
 
 namespace kb {
 
@@ -101,6 +102,8 @@ private:
     // The device's picture as the window shows it, made when it is first wanted (nothing shows
     // it before PLAY) and kept up to date from then on.
     const QImage& Frame() const;
+    // The device's picture within `area`, cut to the outline.
+    void DrawDevice(QPainter& painter, const QRegion& area) const;
     mutable Picture composite_;
     mutable QImage image_; // shares composite_'s pixels
     QRegion outline_;
