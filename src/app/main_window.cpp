@@ -203,7 +203,9 @@ QImage TForm1::Shot() const {
     QPainter p(&shot);
     DrawDevice(p, QRegion(0, 0, kWidth, kHeight));
     p.end();
-    return shot.convertToFormat(QImage::Format_ARGB32);
+    // Every pixel is opaque or wholly transparent, the same in either form.
+    shot.reinterpretAsFormat(QImage::Format_ARGB32);
+    return shot;
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
