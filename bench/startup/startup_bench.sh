@@ -10,13 +10,10 @@ build=$(cd "$1" && pwd) runs=${2:-21}
 tools=$build/bench/startup
 [ -x "$tools/bench-first-paint" ] || { echo "no $tools/bench-first-paint (install libx11-dev)"; exit 1; }
 work=$(mktemp -d)
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-# Xvfb takes a free display number and writes it back once it accepts clients.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 200); do grep -q '^[0-9][0-9]*$' "$work/display" && break; sleep 0.05; done
-grep -q '^[0-9][0-9]*$' "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$work/display")" XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
+trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../../tools/own_display.sh"
+own_display 1024x768x24 "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 
 # measure FILE WINDOW-NAME PROGRAM [ARG]: appends "milliseconds kilobytes" for one start
 measure() {

@@ -50,21 +50,12 @@ screen_w=1024 screen_h=768
 background="#000000"
 on_weston && background="#FF00FF"
 
-# A display of our own: Xvfb takes the first number it can listen on and writes it back once it
-# accepts clients. (A number picked here from the lock files could be taken by a server that
-# another file system's /tmp hides, or by one starting at the same moment.)
+# A display of our own.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/own_display.sh"
 xvfb_size=${screen_w}x${screen_h}
 on_weston && xvfb_size=1280x1024
-Xvfb -displayfd 3 -noreset -screen 0 "${xvfb_size}x24" -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.05
-done
-grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-display=":$(cat "$work/display")"
-export DISPLAY=$display
+own_display "${xvfb_size}x24" "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=$DISPLAY
 xdpyinfo > /dev/null 2>&1 || fail "Xvfb does not answer on $display"
 
 export XDG_CONFIG_HOME=$work/config
