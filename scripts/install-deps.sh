@@ -10,7 +10,8 @@ packages=(
   fonts-liberation fonts-dejavu-core
   libxcb1-dev  # the X event the launcher watches for
   xvfb xauth xdotool x11-utils imagemagick
-  openbox weston qt6-wayland xwayland  # the desktops the end-to-end runs start
+  openbox weston qt6-wayland xwayland wmctrl  # the desktops the end-to-end runs start, a pager
+  mutter kwin-x11 kwin-wayland kwin-style-breeze dbus  # GNOME's and KDE's, and the session bus
   dpkg-dev file desktop-file-utils appstream  # the .deb, and the checks of what is installed
 )
 

@@ -145,8 +145,9 @@ void TForm1::WireHotspots() {
     // The screen area drags the window as the device picture does.
     Hotspot* screenArea = hotspots_.at("Sh_screen");
     connect(screenArea, &Hotspot::pressed, this,
-            [this](Qt::MouseButton, QPoint at, QPoint global, Qt::MouseButtons) {
+            [this](Qt::MouseButton button, QPoint at, QPoint global, Qt::MouseButtons held) {
                 Handle([&] { Im_BaseMouseDown(at, global); });
+                StartSystemMove(button, held);
             });
     connect(screenArea, &Hotspot::moved, this, [this](Qt::MouseButtons buttons, QPoint global) {
         Handle([&] { Im_BaseMouseMove(buttons, global); });
@@ -314,15 +315,19 @@ void TForm1::Im_BaseMouseDown(QPoint at, QPoint globalAt) {
     dragOffset_ = globalAt - pos();
 }
 
+void TForm1::StartSystemMove(Qt::MouseButton button, Qt::MouseButtons held) {
+    // Where windows may not place themselves, the compositor or window manager moves the
+    // window for us, by the pointer's travel since the press. It is asked at the press: asked at
+    // the first motion, some compositors (KWin, sway) count their move from there, and the
+    // device lags the pointer by that first motion.
+    if (button != Qt::LeftButton || held != Qt::MouseButtons(Qt::LeftButton)) return;
+    if (!(OnPlatform("wayland") || placedByWindowManager_) || !windowHandle()) return;
+    systemMoveStarted_ = windowHandle()->startSystemMove();
+}
+
 void TForm1::Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint globalAt) {
     if (!buttons.testFlag(Qt::LeftButton)) return;
-    // Where windows may not place themselves, the compositor or window manager moves the
-    // window for us, by the pointer's travel since the press.
-    if (OnPlatform("wayland") || placedByWindowManager_) {
-        if (!systemMoveStarted_ && windowHandle())
-            systemMoveStarted_ = windowHandle()->startSystemMove();
-        if (systemMoveStarted_ || OnPlatform("wayland")) return;
-    }
+    if (systemMoveStarted_ || OnPlatform("wayland")) return;
     // From global points, so that a move the window manager has not made yet counts for nothing.
     const QPoint to = globalAt - dragOffset_;
     if (to != pos()) move(to);
@@ -344,6 +349,7 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
     NotePress(event->button(), event->buttons());
     Handle(
         [&] { Im_BaseMouseDown(event->position().toPoint(), event->globalPosition().toPoint()); });
+    StartSystemMove(event->button(), event->buttons());
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {

@@ -90,6 +90,8 @@ private:
     // and a move with the left button held puts it back under the pointer.
     void Im_BaseMouseDown(QPoint at, QPoint globalAt);
     void Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint globalAt);
+    // Where the desktop moves the window, a left press that may become a drag hands it the move.
+    void StartSystemMove(Qt::MouseButton button, Qt::MouseButtons held);
     // The menu opens on the release of a right press that began the mouse's capture.
     void NotePress(Qt::MouseButton button, Qt::MouseButtons held);
     void NoteRelease(Qt::MouseButton button, QPoint globalAt);

@@ -84,8 +84,13 @@ LabelLook Look(int pixelSize, bool bold, QColor colour, bool underline = false) 
 } // namespace
 
 TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop, QImage picture)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form1_(form1),
-      desktop_(std::move(desktop)) {
+    // A title bar and nothing more, but closable: without the close hint the window offers the
+    // desktop no close function at all (on X its Motif hints say so), and KWin and mutter then
+    // refuse Alt+F4 and their menu's Close. Desktops that draw a close button for every closable
+    // window draw one here too.
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      form1_(form1), desktop_(std::move(desktop)) {
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QStringLiteral("About Kerno - Brevo..."));
     setFixedSize(kClientWidth, kClientHeight);

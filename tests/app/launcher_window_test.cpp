@@ -14,7 +14,7 @@ using test::ProgramTest;
 
 using LauncherWindow = ProgramTest;
 
-TEST_F(LauncherWindow, IsAFixedBlackWindowWithATitleBarAndNoButtons) {
+TEST_F(LauncherWindow, IsAFixedBlackClosableWindowWithATitleBarAndNoOtherButtons) {
     Start();
     TSplashForm& s = Splash();
     EXPECT_EQ(s.windowTitle(), QStringLiteral("About Kerno - Brevo..."));
@@ -25,9 +25,11 @@ TEST_F(LauncherWindow, IsAFixedBlackWindowWithATitleBarAndNoButtons) {
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    // The desktop may close it (Alt+F4, its window menu), which is Exit.
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     for (const Qt::WindowType absent :
-         {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-          Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
+         {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+          Qt::WindowContextHelpButtonHint})
         EXPECT_FALSE(flags.testFlag(absent)) << absent;
     EXPECT_TRUE(s.autoFillBackground());
     EXPECT_EQ(s.palette().color(QPalette::Window), QColor(Qt::black));

@@ -8,6 +8,7 @@
 # 2. A drag of the picture moves the device by the pointer's travel, and a held right arrow
 #    hops the dog across the platforms and off the right end.
 # 3. Closing the launcher through the desktop ends the program.
+# Where a compositor places windows itself, the device is checked whole on screen, not where.
 # With KB_E2E_SHOTS set to a folder, the screenshots are kept there.
 set -euo pipefail
 desktop=$1 program=$2 run_dir=$3
@@ -21,8 +22,8 @@ check_device_after_play() {
   keep after-play
   if [ -n "$xdisplay" ]; then
     [ "$form_x,$form_y" = 347,94 ] || fail "the device is at $form_x,$form_y, not centred at 347,94"
-    [ "$(xq xdotool getwindowfocus)" = "$form1" ] || fail "the device does not have the keyboard"
   fi
+  eventually "the device does not have the keyboard after PLAY" has_keyboard "Kerno (Brevo) Simulator"
   xq xdotool search --onlyvisible --name "^About Kerno - Brevo...\$" > /dev/null 2>&1 &&
     fail "launcher still shown"
   return 0
@@ -31,22 +32,25 @@ check_device_after_play() {
 # --- 1. before and after PLAY ---
 find_launcher
 case $desktop in
-  bare | openbox)
+  bare | openbox | mutter | kwin)
     # Centred with the frame the window manager draws around it, once it has drawn it.
     root=$(xq xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-    for _ in $(seq 40); do
+    frame_centred() {
+      # The frame is the window the launcher's lies in that is the root's child (KWin puts
+      # a wrapper between the two).
       frame=$splash
-      parent=$(xq xwininfo -tree -id "$splash" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-      [ "$parent" = "$root" ] || frame=$parent
+      while parent=$(xq xwininfo -tree -id "$frame" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+        frame=$parent
+      done
       read -r fx fy fw fh < <(geometry_of "$frame")
-      [ "$fx,$fy" = "$(((screen_w - fw) / 2)),$(((screen_h - fh) / 2))" ] && break
-      sleep 0.05
-    done
-    [ "$fx,$fy" = "$(((screen_w - fw) / 2)),$(((screen_h - fh) / 2))" ] ||
-      fail "the launcher's ${fw}x$fh frame is at $fx,$fy, not centred"
+      [ "$fx,$fy" = "$(((screen_w - fw) / 2)),$(((screen_h - fh) / 2))" ]
+    }
+    eventually "the launcher's frame is not centred (${fw:-?}x${fh:-?} at ${fx:-?},${fy:-?})" frame_centred
     find_launcher
     ;;
 esac
+eventually "the launcher does not have the keyboard at start" has_keyboard "About Kerno - Brevo..."
 shoot_screen
 keep before-play
 others=$(nothing_but_launcher)
@@ -67,6 +71,11 @@ if [ -n "$xdisplay" ]; then
   fi
 fi
 # The keyboard is the launcher's: Esc, which ends the program from the device, does nothing.
+# (A press where no window is, as the drag's, may have taken it to the desktop: a click on the
+# launcher gives it back.)
+point $((sx + 5)) $((sy + 5))
+xdotool click 1
+eventually "the launcher does not have the keyboard" has_keyboard "About Kerno - Brevo..."
 xdotool key Escape
 sleep 0.5
 kill -0 "$app_pid" 2> /dev/null || fail "Esc before PLAY ended the program: the hidden device had the keyboard"
@@ -96,19 +105,17 @@ else
   xdotool mousedown 1 mousemove_relative -- $((dx * 2 / 7)) $((dy / 3)) \
     mousemove_relative -- $((dx * 5 / 7)) $((dy * 2 / 3)) mouseup 1
 fi
-for _ in $(seq 40); do
+dragged() {
   device_on_screen
-  [ "$form_x,$form_y" = "$((from_x + dx)),$((from_y + dy))" ] && break
-  sleep 0.05
-done
+  [ "$form_x,$form_y" = "$((from_x + dx)),$((from_y + dy))" ]
+}
+eventually "dragged by $dx,$dy from $from_x,$from_y, the device is not there" dragged
 keep dragged
-[ "$form_x,$form_y" = "$((from_x + dx)),$((from_y + dy))" ] ||
-  fail "dragged by $dx,$dy from $from_x,$from_y, the device is at $form_x,$form_y"
 
 start_game_a
 # Held: hops over platforms 2, 3 and 4 and falls off the right end.
 xdotool keydown Right
-wait_place held-right 5 6
+wait_place held-right 5
 xdotool keyup Right
 xdotool key Escape
 wait_ended "Esc in the game"
@@ -135,6 +142,21 @@ case $desktop in
     # Weston offers no close of a Wayland window: the close button is the one the program's
     # toolkit draws on the launcher's title bar.
     point $((sx + 269 - 14)) $((sy - 15))
+    xdotool click 1
+    ;;
+  mutter | mutter-wayland)
+    # Alt+F4, the desktop's own close of the window that has the keyboard.
+    eventually "the launcher does not have the keyboard" has_keyboard "About Kerno - Brevo..."
+    xdotool key alt+F4
+    ;;
+  kwin)
+    # KWin's shortcuts need its session services; a pager's close request (_NET_CLOSE_WINDOW)
+    # goes the way of its menu's Close.
+    xq wmctrl -c "About Kerno - Brevo..."
+    ;;
+  kwin-wayland)
+    # The close button of KWin's Breeze frame, at the title bar's right end.
+    point $((sx + 269 - 18)) $((sy - 19))
     xdotool click 1
     ;;
 esac

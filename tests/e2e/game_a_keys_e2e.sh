@@ -15,15 +15,15 @@ xdotool windowfocus --sync "$form1" 2>/dev/null || xdotool windowfocus "$form1"
 start_game_a
 
 xdotool key Right
-wait_place right 3 3
+wait_place right 3
 xdotool key Left
-wait_place left 2 3
+wait_place left 2
 xdotool key Left
-wait_place left-again 1 3
+wait_place left-again 1
 
 # Held: hops over platforms 2, 3 and 4 and falls off the right end.
 xdotool keydown Right
-wait_place held-right 5 6
+wait_place held-right 5
 xdotool keyup Right
 
 escape_ends_the_program

@@ -3,26 +3,36 @@
 # be set, and `desktop` to name the desktop (by default `bare`):
 #   bare             Xvfb alone, no window manager
 #   openbox          Xvfb with openbox
+#   mutter           Xvfb with GNOME's mutter as its X window manager
+#   kwin             Xvfb with KDE's KWin as its X window manager (Breeze frames)
 #   weston           weston nested in Xvfb, the program a native Wayland client
 #   weston-xwayland  weston nested in Xvfb with its XWayland, the program an X client of that
-# Input and screenshots always go through Xvfb. On weston, Xvfb shows weston's 1024 x 768 output
-# in a window at 0,0 of a larger screen; input reaches weston through that window, and the window
+#   mutter-wayland   mutter nested in Xvfb as a Wayland compositor, the program its client
+#   kwin-wayland     KWin nested in Xvfb as a Wayland compositor, the program its client
+# Input and screenshots always go through Xvfb. A nested compositor shows its 1024 x 768 output
+# in a window at 0,0 of a larger screen; input reaches it through that window, and the window
 # queries of an XWayland run go to XWayland's display. A native Wayland client has no window
-# queries: its windows are found in the screenshots.
+# queries: its windows are found in the screenshots, and which of them has the keyboard in the
+# protocol the program speaks (WAYLAND_DEBUG).
+# Every wait is for a state (a window, a pixel, the keyboard, the program's end), up to a limit
+# that only a fault reaches, also on a machine busy with other work: KB_E2E_PATIENCE seconds.
 
 program=$(realpath "$program") run_dir=$(realpath "$run_dir")
 desktop=${desktop:-bare}
+patience=${KB_E2E_PATIENCE:-60}
 work=$(mktemp -d)
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "${desktop_pid:-}" ] && kill "$desktop_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
+  [ -n "${KB_E2E_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 # fail WHY: the run ends, saying why and what the program printed. To standard error, so that a
 # failure inside $(...) is seen too.
 fail() {
+  [ -n "${KB_E2E_SHOTS:-}" ] && [ -f "$work/screen.png" ] && mkdir -p "$KB_E2E_SHOTS" &&
+    cp "$work/screen.png" "$KB_E2E_SHOTS/$desktop-failed.png"
   {
     echo "FAIL ($desktop): $*"
     if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
@@ -37,82 +47,119 @@ fail() {
       fi
       app_pid=""
     fi
-    echo "--- the program printed:"; cat "$work/app.log" 2>/dev/null
+    # Without the Wayland protocol's own lines.
+    echo "--- the program printed:"; grep -v '^\[ *[0-9.]*\] ' "$work/app.log" 2>/dev/null
     [ -s "$work/xvfb.log" ] && { echo "--- Xvfb printed:"; tail -n 30 "$work/xvfb.log"; }
-    [ -f "$work/weston.log" ] && { echo "--- weston printed:"; tail -n 30 "$work/weston.log"; }
+    [ -s "$work/desktop.log" ] && { echo "--- $desktop printed:"; tail -n 30 "$work/desktop.log"; }
   } >&2
   exit 1
 }
+# Desktops whose compositor runs nested in Xvfb, and where the program is a Wayland client.
+nested() { [[ $desktop == weston* || $desktop == *-wayland ]]; }
+on_wayland() { [[ $desktop == weston || $desktop == *-wayland ]]; }
 on_weston() { [[ $desktop == weston* ]]; }
 
-# The screen the program sees, and what shows where no window is.
+# eventually WHAT COMMAND...: until COMMAND succeeds; fails, saying WHAT did not come about,
+# after `patience` seconds or as soon as the program is found to have ended.
+eventually() {
+  local what=$1 deadline=$((SECONDS + patience))
+  shift
+  until "$@"; do
+    [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2> /dev/null && fail "the program ended: $what"
+    [ $SECONDS -ge $deadline ] && fail "$what"
+    sleep 0.05
+  done
+}
+
+# The screen the program sees.
 screen_w=1024 screen_h=768
-background="#000000"
-on_weston && background="#FF00FF"
 
 # A display of our own.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/own_display.sh"
 xvfb_size=${screen_w}x${screen_h}
-on_weston && xvfb_size=1280x1024
+nested && xvfb_size=1280x1024
 own_display "${xvfb_size}x24" "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 display=$DISPLAY
 xdpyinfo > /dev/null 2>&1 || fail "Xvfb does not answer on $display"
 
 export XDG_CONFIG_HOME=$work/config
 export SDL_AUDIODRIVER=dummy
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Where the program's X windows are; none on native Wayland.
 xdisplay=$display
 app_env=(QT_QPA_PLATFORM=xcb)
+# An X window manager: started, and running once it has said so on the root window.
+x_window_manager() {
+  "$@" > "$work/desktop.log" 2>&1 &
+  desktop_pid=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
+  eventually "$desktop did not start" wm_running
+}
+# A nested compositor: started, and running once its socket is there and its output window is
+# on Xvfb, named NAME.
+nested_compositor() {
+  local name=$1
+  shift
+  "$@" > "$work/desktop.log" 2>&1 &
+  desktop_pid=$!
+  eventually "$desktop did not start" test -S "$XDG_RUNTIME_DIR/kb-wayland"
+  output_window() {
+    nested_window=$(xwininfo -root -tree | awk -v name="$name" 'index($0, "\"" name) { print $1; exit }')
+    [ -n "$nested_window" ]
+  }
+  eventually "no window of $desktop's on Xvfb" output_window
+  # Keys go to the compositor's window wherever the pointer is.
+  xdotool windowfocus "$nested_window"
+}
 case $desktop in
   bare) ;;
-  openbox)
-    openbox --sm-disable > "$work/openbox.log" 2>&1 &
-    desktop_pid=$!
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-      sleep 0.05
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
+  openbox) x_window_manager openbox --sm-disable ;;
+  mutter) x_window_manager dbus-run-session -- mutter --replace --x11 --sm-disable ;;
+  kwin)
+    # Without compositing the root keeps its colour.
+    x_window_manager env KWIN_COMPOSE=N kwin_x11 --replace
     ;;
   weston | weston-xwayland)
-    export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
     # One colour behind the windows, no panel, no lock, nothing fading in or out.
     printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'background-color=0xffff00ff' \
       'panel-position=none' 'locking=false' 'startup-animation=none' 'animation=none' \
       'close-animation=none' 'focus-animation=none' > "$work/weston.ini"
     xwayland=()
     [ "$desktop" = weston-xwayland ] && xwayland=(--xwayland)
-    weston --backend=x11-backend.so --use-pixman --width=$screen_w --height=$screen_h \
-      --config="$work/weston.ini" --socket=kb-wayland "${xwayland[@]}" \
-      --log="$work/weston.log" > /dev/null 2>&1 &
-    desktop_pid=$!
-    for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/kb-wayland" ] && break; sleep 0.05; done
-    [ -S "$XDG_RUNTIME_DIR/kb-wayland" ] || fail "weston did not start"
-    weston_window=""
-    for _ in $(seq 100); do
-      weston_window=$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
-      [ -n "$weston_window" ] && break
-      sleep 0.05
-    done
-    [ -n "$weston_window" ] || fail "no window of weston's on Xvfb"
-    # Keys go to weston's window wherever the pointer is.
-    xdotool windowfocus "$weston_window"
-    if [ "$desktop" = weston ]; then
-      app_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=kb-wayland DISPLAY=)
-      xdisplay=""
-    else
-      for _ in $(seq 100); do
-        xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n 1)
-        [ -n "$xdisplay" ] && break
-        sleep 0.05
-      done
-      [ -n "$xdisplay" ] || fail "weston's XWayland does not listen"
-      app_env=(QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY= DISPLAY=$xdisplay)
-    fi
+    nested_compositor "Weston Compositor" weston --backend=x11-backend.so --use-pixman \
+      --width=$screen_w --height=$screen_h --config="$work/weston.ini" --socket=kb-wayland \
+      "${xwayland[@]}"
+    ;;
+  mutter-wayland)
+    # The session bus it insists on.
+    nested_compositor mutter env MUTTER_DEBUG_DUMMY_MODE_SPECS=${screen_w}x$screen_h \
+      dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=kb-wayland
+    ;;
+  kwin-wayland)
+    # The installed binary carries a file capability that a container refuses to start; a copy
+    # has none, and keeps its name, by which KWin knows its own start.
+    mkdir "$work/kwin"
+    cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
+    nested_compositor "KDE Wayland Compositor" "$work/kwin/kwin_wayland" --x11-display "$display" \
+      --width $screen_w --height $screen_h --socket kb-wayland --no-lockscreen
     ;;
   *) fail "no desktop '$desktop'" ;;
 esac
+if on_wayland; then
+  # Every message of the protocol, for who has the keyboard. The Mesa driver Qt loads for its
+  # client buffers keeps a block that LeakSanitizer can only tell from the full stack.
+  app_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=kb-wayland DISPLAY= WAYLAND_DEBUG=client
+    "LSAN_OPTIONS=${LSAN_OPTIONS:-}${LSAN_OPTIONS:+:}fast_unwind_on_malloc=0")
+  xdisplay=""
+elif [ "$desktop" = weston-xwayland ]; then
+  xwayland_listens() {
+    xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/desktop.log" | head -n 1)
+    [ -n "$xdisplay" ]
+  }
+  eventually "weston's XWayland does not listen" xwayland_listens
+  app_env=(QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY= DISPLAY=$xdisplay)
+fi
 
 # start_program: the program, in its run folder; its output goes to $work/app.log. A run after
 # another starts once the X server has let go of the last one's windows and the desktop has had
@@ -120,18 +167,15 @@ esac
 started=0
 start_program() {
   if [ $started = 1 ]; then
-    for _ in $(seq 100); do
-      [ -z "$xdisplay" ] && break
-      [ -z "$(xq xdotool search --classname kernobrevo 2> /dev/null || true)" ] && break
-      sleep 0.05
-    done
+    no_windows() { [ -z "$xdisplay" ] || [ -z "$(xq xdotool search --classname kernobrevo 2> /dev/null || true)" ]; }
+    eventually "the last run's windows are not gone" no_windows
     sleep 0.5
   fi
   started=1
+  : > "$work/app.log"
   (cd "$run_dir" && exec env "${app_env[@]}" "$program") >> "$work/app.log" 2>&1 &
   app_pid=$!
 }
-start_program
 
 # An X query of the program's windows.
 xq() { DISPLAY=$xdisplay "$@"; }
@@ -140,7 +184,8 @@ xq() { DISPLAY=$xdisplay "$@"; }
 # pointer already is waits for a move that never comes.)
 warp() {
   xdotool mousemove "$1" "$2"
-  for _ in $(seq 20); do
+  local i
+  for i in $(seq 200); do
     [ "$(xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$1 y:$2" ] && return 0
     sleep 0.01
   done
@@ -155,27 +200,79 @@ point() {
   on_weston && { warp $((screen_w + 100)) $((screen_h + 100)) || true; }
   warp "$1" "$2" || fail "the pointer did not go to $1,$2"
 }
-# Weston draws its pointer into its output: for a screenshot it is put out of the way, in the
-# bottom-right corner, where nothing of it shows but its tip.
-park_pointer() { on_weston && point $((screen_w - 1)) $((screen_h - 1)) || true; }
+# A nested compositor draws its pointer into its output: for a screenshot it is put out of the
+# way, in the bottom-right corner, where nothing of it shows but its tip.
+park_pointer() { nested && point $((screen_w - 1)) $((screen_h - 1)) || true; }
 
-# shoot_screen: a screenshot of the screen the program sees, into $work/screen.png.
+# shoot_screen: a screenshot of the screen the program sees, into $work/screen.png; on a nested
+# compositor the corner where the pointer's tip may show is painted over in the colour of the
+# empty desktop's bottom-left corner.
 shoot_screen() {
   park_pointer
-  local tip=()
-  on_weston && tip=(-fill "$background" -draw "rectangle $((screen_w - 4)),$((screen_h - 4)) $screen_w,$screen_h")
+  local corner=()
+  nested && [ -n "${background:-}" ] &&
+    corner=(-fill "#$background" -draw "rectangle $((screen_w - 16)),$((screen_h - 16)) $screen_w,$screen_h")
   import -window root -crop "${screen_w}x${screen_h}+0+0" +repage "$work/screen.png"
-  [ ${#tip[@]} = 0 ] || convert "$work/screen.png" "${tip[@]}" "$work/screen.png"
+  [ ${#corner[@]} = 0 ] || convert "$work/screen.png" "${corner[@]}" "$work/screen.png"
 }
 
-wait_for() { # wait_for NAME: the id of the visible window of that name
+# The desktop before the program starts, once it has drawn itself (the same for a second): what
+# shows where no window is.
+background=""
+shoot_screen
+background=$(convert "$work/screen.png" -format "%[hex:p{5,$((screen_h - 5))}]" info:)
+shoot_screen
+cp "$work/screen.png" "$work/empty.png"
+still=0
+desktop_still() {
+  sleep 0.25
+  shoot_screen
+  if [ "$(compare -metric AE "$work/screen.png" "$work/empty.png" null: 2>&1 || true)" = 0 ]; then
+    still=$((still + 1))
+  else
+    still=0
+    cp "$work/screen.png" "$work/empty.png"
+  fi
+  [ $still -ge 4 ]
+}
+eventually "$desktop does not settle on a picture" desktop_still
+background=$(convert "$work/empty.png" -format "%[hex:p{5,$((screen_h - 5))}]" info:)
+shoot_screen
+cp "$work/screen.png" "$work/empty.png"
+# Black all over: a black launcher is told from it by its frame only.
+black_desktop=no
+[ "$(convert "$work/empty.png" -format "%[fx:maxima.r+maxima.g+maxima.b]" info:)" = 0 ] &&
+  black_desktop=yes
+
+# focused_window: on native Wayland, the title of the window that has the keyboard, as the
+# protocol's messages to the program last said; nothing while none has it.
+focused_window() {
+  perl -ne '
+    $xdg{$1} = $2 if /get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)/;
+    $top{$2} = $xdg{$1} if /xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)/;
+    $title{$top{$1}} = $2 if /xdg_toplevel@(\d+)\.set_title\("(.*)"\)/;
+    $focus = $1 if /wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+)/;
+    $focus = "" if /wl_keyboard@\d+\.leave\(\d+, wl_surface@(\d+)/ && $1 eq $focus;
+    # A surface destroyed and its number given to another keeps no title.
+    delete $title{$1} if /-> wl_surface@(\d+)\.destroy\(\)/;
+    END { print $focus eq "" ? "" : ($title{$focus} // "") }' "$work/app.log"
+}
+# has_keyboard TITLE: the program's window of that title has the keyboard.
+has_keyboard() {
+  if [ -z "$xdisplay" ]; then
+    [ "$(focused_window)" = "$1" ]
+  else
+    local id
+    id=$(xq xdotool getwindowfocus 2> /dev/null) || return 1
+    [ "$(xq xdotool getwindowname "$id" 2> /dev/null)" = "$1" ]
+  fi
+}
+
+# wait_for NAME: the id of the visible window of that name
+wait_for() {
   local id=""
-  for _ in $(seq 200); do
-    id=$(xq xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before a window named '$1' showed"
-    sleep 0.05
-  done
-  [ -n "$id" ] || fail "no window named '$1'"
+  window_named() { id=$(xq xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; }
+  eventually "no window named '$1'" window_named "$1"
   echo "$id"
 }
 geometry_of() { # geometry_of ID: "X Y W H", the window's place on the screen and its size
@@ -184,9 +281,9 @@ geometry_of() { # geometry_of ID: "X Y W H", the window's place on the screen an
 }
 # The program's windows on screen: its pop-ups (a list, a menu) are windows of their own.
 shown_windows() { { xq xdotool search --onlyvisible --classname kernobrevo 2>/dev/null || true; } | wc -l; }
-wait_windows() { # wait_windows N: until N of them are on screen
-  for _ in $(seq 200); do [ "$(shown_windows)" -eq "$1" ] && return 0; sleep 0.05; done
-  return 1
+windows_shown() { [ "$(shown_windows)" -eq "$1" ]; }
+wait_windows() { # wait_windows N WHAT: until N of them are on screen
+  eventually "$2" windows_shown "$1"
 }
 under_pointer() { xdotool mousemove --sync "$1" "$2" && xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
 
@@ -196,20 +293,31 @@ form_x=347 form_y=94
 # find_launcher: sx, sy := the top-left corner of the launcher's window, without its frame.
 find_launcher() {
   if [ -z "$xdisplay" ]; then
-    # The launcher is the one black block on the screen.
-    local w h x y
-    for _ in $(seq 100); do
+    launcher_block() {
+      local w="" h="" x="" y=""
       shoot_screen
+      if [ $black_desktop = yes ]; then
+        # What is not black is the compositor's frame above the launcher, 269 wide, and what
+        # the launcher shows: the launcher starts in the first black row below the frame.
+        read -r w h x y < <(convert "$work/screen.png" -alpha off -fill white +opaque "#000000" \
+          -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
+        [ "${w:-}" = 269 ] || return 1
+        x=${x#+} y=${y#+}
+        local below
+        below=$(convert "$work/screen.png" -crop "1x$((screen_h - y))+$((x + 1))+$y" +repage \
+          -alpha off -depth 8 txt:- | awk -F'[,:]' '/#000000/ { print $2; exit }')
+        [ -n "$below" ] && [ "$below" -gt 0 ] || return 1
+        sx=$x sy=$((y + below))
+        return 0
+      fi
+      # The launcher is the one black block on the screen. The title the toolkit draws above an
+      # active window is black too: the launcher is the bottom 405 rows of the block.
       read -r w h x y < <(convert "$work/screen.png" -alpha off -fill white +opaque "#000000" \
         -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
-      # The title the toolkit draws above an active window is black too: the launcher is the
-      # bottom 405 rows of the block.
-      [ "${w:-0}" = 269 ] && [ "${h:-0}" -ge 405 ] && [ "$h" -le 440 ] && break
-      sleep 0.05
-    done
-    [ "${w:-0}" = 269 ] && [ "${h:-0}" -ge 405 ] && [ "$h" -le 440 ] ||
-      fail "no launcher on the screen (a black block of ${w}x$h)"
-    sx=${x#+} sy=$((${y#+} + h - 405))
+      [ "${w:-}" = 269 ] && [ "$h" -ge 405 ] && [ "$h" -le 440 ] || return 1
+      sx=${x#+} sy=$((${y#+} + h - 405))
+    }
+    eventually "no launcher on the screen" launcher_block
     launcher_drawn
   else
     splash=$(wait_for "About Kerno - Brevo...")
@@ -220,29 +328,54 @@ find_launcher() {
   fi
 }
 # launcher_drawn: until the desktop has drawn the launcher at sx, sy: black there, and the
-# background in the screen's bottom-left corner.
+# empty desktop's colour in the screen's bottom-left corner.
 launcher_drawn() {
-  local drawn="" want="000000 ${background#\#}"
-  for _ in $(seq 100); do
+  local drawn="" want="000000 $background"
+  is_drawn() {
     shoot_screen
     drawn=$(convert "$work/screen.png" -alpha off \
       -format "%[hex:p{$((sx + 1)),$((sy + 1))}] %[hex:p{5,$((screen_h - 5))}]" info:)
-    [ "$drawn" = "$want" ] && return 0
+    [ "$drawn" = "$want" ]
+  }
+  is_drawn && return 0
+  local deadline=$((SECONDS + patience))
+  until is_drawn; do
+    if [ $SECONDS -ge $deadline ]; then
+      # Where black shows on the screen, for the report.
+      local black
+      black=$(convert "$work/screen.png" -alpha off -fill white +opaque "#000000" -trim \
+        -format "%wx%h%X%Y" info: 2>/dev/null || true)
+      fail "the launcher is not drawn at $sx,$sy (pixels $drawn; black on the screen: ${black:-none})"
+    fi
     sleep 0.05
   done
-  # Where black shows on the screen, for the report.
-  local black
-  black=$(convert "$work/screen.png" -alpha off -fill white +opaque "#000000" -trim \
-    -format "%wx%h%X%Y" info: 2>/dev/null || true)
-  fail "the launcher is not drawn at $sx,$sy (pixels $drawn; black on the screen: ${black:-none})"
 }
 
-# wait_list N: until N more of the program's windows than before are on screen, as when the
-# launcher's sound list has opened (1) or closed (0); on Wayland, where no window can be
-# counted, a moment.
+# popup_shown: on native Wayland, 1 while the program's last pop-up (a list, a menu) is on
+# screen, as the protocol's messages say: the compositor has placed it, and it is not yet gone.
+popup_shown() {
+  perl -ne '
+    $last = $1, $shown = 0 if /get_popup\(new id xdg_popup@(\d+)/;
+    $shown = 1 if /^\[[ 0-9.]*\] xdg_popup@(\d+)\.configure\(/ && $1 eq $last;
+    $shown = 0 if /(-> xdg_popup@(\d+)\.destroy\(|xdg_popup@(\d+)\.popup_done\()/ && ($2 // $3) eq $last;
+    END { print $shown // 0 }' "$work/app.log"
+}
+# wait_list N: until the launcher's sound list has opened (1) or closed (0): on X one more of
+# the program's windows than before is on screen, or none more; on Wayland its pop-up is shown,
+# or gone.
 wait_list() {
-  if [ -z "$xdisplay" ]; then sleep 0.5; return 0; fi
-  wait_windows $((windows + $1))
+  if [ -z "$xdisplay" ]; then
+    list_is() { [ "$(popup_shown)" = "$1" ]; }
+    if [ "$1" = 1 ]; then
+      eventually "the sound list did not open" list_is 1
+    else
+      eventually "the sound list did not close" list_is 0
+    fi
+    return 0
+  fi
+  local what="the sound list did not open"
+  [ "$1" = 0 ] && what="the sound list did not close"
+  wait_windows $((windows + $1)) "$what"
 }
 
 # pick_no_sound_and_play: "(no sound)" picked in the launcher's list with the keyboard, then PLAY.
@@ -268,26 +401,23 @@ launcher_to_play() {
   [ "$w" = 329 ] && [ "$h" = 580 ] || fail "main window is $w x $h"
 
   pick_no_sound_and_play
-  for _ in $(seq 100); do
+  centred() {
     form1=$(xq xdotool search --onlyvisible --name '^Kerno \(Brevo\) Simulator$' | head -n 1)
     [ -n "$form1" ] && read -r x y w h < <(geometry_of "$form1")
-    [ "$x" = $form_x ] && [ "$y" = $form_y ] && break
-    sleep 0.05
-  done
-  [ "$x" = $form_x ] && [ "$y" = $form_y ] ||
-    fail "main window at $x,$y after PLAY, not centred at $form_x,$form_y"
-  for _ in $(seq 100); do
-    xq xdotool search --onlyvisible --name "^About Kerno - Brevo...\$" > /dev/null || break
-    sleep 0.05
-  done
-  xq xdotool search --onlyvisible --name "^About Kerno - Brevo...\$" > /dev/null && fail "launcher still shown"
-  return 0
+    [ "$x" = $form_x ] && [ "$y" = $form_y ]
+  }
+  eventually "the main window is not centred at $form_x,$form_y after PLAY" centred
+  launcher_gone() { ! xq xdotool search --onlyvisible --name "^About Kerno - Brevo...\$" > /dev/null; }
+  eventually "the launcher is still shown after PLAY" launcher_gone
 }
 
-# wait_ended WHAT: the program has ended, with status 0, soon after WHAT.
+# wait_ended WHAT: the program has ended, with status 0, after WHAT.
 wait_ended() {
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$app_pid" 2>/dev/null && fail "$1 did not end the program"
+  local deadline=$((SECONDS + patience))
+  while kill -0 "$app_pid" 2>/dev/null; do
+    [ $SECONDS -ge $deadline ] && fail "$1 did not end the program"
+    sleep 0.05
+  done
   wait "$app_pid" || fail "the program ended with status $? after $1"
   app_pid=""
 }
@@ -295,6 +425,7 @@ wait_ended() {
 # Esc, with the main window focused, ends the program.
 escape_ends_the_program() {
   xdotool windowfocus --sync "$form1" 2>/dev/null || xdotool windowfocus "$form1"
+  eventually "the device does not have the keyboard" has_keyboard "Kerno (Brevo) Simulator"
   xdotool key Escape
   wait_ended Esc
 }
@@ -318,19 +449,22 @@ device_pixels_at() {
   { compare -metric AE "$work/crop.png" "$work/expected.png" null: 2>&1 || true; } | cut -d" " -f1
 }
 # nothing_but_launcher: how many pixels of the screen, outside the launcher and its frame, are
-# not the background.
+# not as on the empty desktop.
 nothing_but_launcher() {
   shoot_screen
-  convert "$work/screen.png" -fill "$background" \
-    -draw "rectangle $((sx - 64)),$((sy - 64)) $((sx + 269 + 64)),$((sy + 405 + 64))" \
-    -alpha off -fill white +opaque "$background" -fill black -opaque "$background" \
-    -colorspace gray -format "%[fx:round(mean*w*h)]" info:
+  local box=(-fill black -draw "rectangle $((sx - 64)),$((sy - 64)) $((sx + 269 + 64)),$((sy + 405 + 64))")
+  convert "$work/screen.png" -alpha off "${box[@]}" "$work/outside.png"
+  convert "$work/empty.png" -alpha off "${box[@]}" "$work/empty-outside.png"
+  # A desktop may draw its background anew, dithered a little differently.
+  { compare -metric AE -fuzz 4% "$work/outside.png" "$work/empty-outside.png" null: 2>&1 || true; } | cut -d" " -f1
 }
 # device_on_screen: form_x, form_y := where the device's picture is: on X its window's place, on
-# Wayland the box of what is not background; fails unless the whole device shows there.
+# Wayland the box of what is not as on the empty desktop; fails unless the whole device shows
+# there.
 device_on_screen() {
   local x y w h diff=""
-  for _ in $(seq 100); do
+  device_whole() {
+    x="" y=""
     if [ -n "$xdisplay" ]; then
       form1=$(xq xdotool search --onlyvisible --name '^Kerno \(Brevo\) Simulator$' | head -n 1)
       [ -n "$form1" ] && read -r x y w h < <(geometry_of "$form1")
@@ -338,19 +472,21 @@ device_on_screen() {
     else
       # The outline leaves out the window's first column.
       shoot_screen
-      read -r w h x y < <(convert "$work/screen.png" -alpha off -fill black +opaque "$background" \
-        -fill white -opaque "$background" -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
+      read -r w h x y < <(convert "$work/screen.png" "$work/empty.png" -alpha off -compose difference \
+        -composite -threshold 4% -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
       x=${x#+} y=${y#+}
       [ -n "$x" ] && x=$((x - 1))
     fi
-    if [ -n "$x" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
-      [ $((x + 329)) -le $screen_w ] && [ $((y + 580)) -le $screen_h ]; then
-      diff=$(device_pixels_at "$x" "$y")
-      [ "$diff" = 0 ] && { form_x=$x form_y=$y; return 0; }
-    fi
+    [ -n "$x" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
+      [ $((x + 329)) -le $screen_w ] && [ $((y + 580)) -le $screen_h ] || return 1
+    diff=$(device_pixels_at "$x" "$y")
+    [ "$diff" = 0 ] && form_x=$x form_y=$y
+  }
+  local deadline=$((SECONDS + patience))
+  until device_whole; do
+    [ $SECONDS -ge $deadline ] && fail "the device does not show whole on the screen (at $x,$y; $diff pixels differ)"
     sleep 0.05
   done
-  fail "the device does not show whole on the screen (at $x,$y; $diff pixels differ)"
 }
 
 # --- the dog, read from the screen ---------------------------------------------------------------
@@ -397,9 +533,9 @@ place_of() {
   done
   echo $at
 }
-# wait_place NAME P SECONDS: shoots until the dog is at P.
+# wait_place NAME P: shoots until the dog is at P.
 wait_place() {
-  local deadline=$((SECONDS + $3))
+  local deadline=$((SECONDS + patience))
   while [ $SECONDS -le $deadline ]; do
     shoot
     [ "$(place_of "$counts")" = "$2" ] && { keep "$1"; return 0; }
@@ -418,5 +554,8 @@ start_game_a() {
   shoot
   keep intro
   [ "$(place_of "$counts")" = 0 ] || fail "a dog in the intro (white pixels in the boxes: $counts)"
-  wait_place play-starts 2 12
+  wait_place play-starts 2
 }
+
+# The first run of the program.
+start_program
