@@ -25,11 +25,11 @@ TEST_F(LauncherWindow, IsAFixedBlackClosableWindowWithATitleBarAndNoOtherButtons
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-    // The desktop may close it (Alt+F4, its window menu), which is Exit.
+    // The desktop may close it (Alt+F4, its window menu), which is Exit. (The toolkit adds the
+    // system-menu hint to a closable window's.)
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-    for (const Qt::WindowType absent :
-         {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-          Qt::WindowContextHelpButtonHint})
+    for (const Qt::WindowType absent : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                        Qt::WindowContextHelpButtonHint})
         EXPECT_FALSE(flags.testFlag(absent)) << absent;
     EXPECT_TRUE(s.autoFillBackground());
     EXPECT_EQ(s.palette().color(QPalette::Window), QColor(Qt::black));
