@@ -95,7 +95,7 @@ dx=140 dy=60
 [ $((form_y + dy + 580)) -le $screen_h ] || dy=-60
 from_x=$form_x from_y=$form_y
 point $((form_x + 165)) $((form_y + 300))
-if on_weston; then
+if nested; then
   # The compositor moves the window, from the press on, once the program has asked it to: the
   # button is still down then.
   xdotool mousedown 1 sleep 0.3 mousemove_relative -- $((dx * 2 / 7)) $((dy / 3)) sleep 0.3 \

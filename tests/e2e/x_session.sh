@@ -305,7 +305,7 @@ find_launcher() {
         x=${x#+} y=${y#+}
         local below
         below=$(convert "$work/screen.png" -crop "1x$((screen_h - y))+$((x + 1))+$y" +repage \
-          -alpha off -depth 8 txt:- | awk -F'[,:]' '/#000000/ { print $2; exit }')
+          -alpha off -depth 8 txt:- | awk -F'[,:]' '/^[0-9]/ && !/#000000/ { frame = 1 } frame && /#000000/ { print $2; exit }')
         [ -n "$below" ] && [ "$below" -gt 0 ] || return 1
         sx=$x sy=$((y + below))
         return 0
