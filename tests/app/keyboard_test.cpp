@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTest>
 
 namespace kb {
@@ -179,6 +181,21 @@ TEST_F(Keyboard, OpeningTheMenuReleasesTheHeldKeys) {
     EXPECT_FALSE(form1.Keys().Held(39));
     EXPECT_FALSE(form1.Keys().RepeatTimer().Enabled());
     menu.close();
+}
+
+TEST_F(Keyboard, AHeldArrowRepeatsAtTheUsualDelayThenAtTheDesktopsRate) {
+    TForm1& form1 = InPlay();
+    Scheduler& timers = P().Timers();
+    SendKey(form1, QEvent::KeyPress, Qt::Key_Right, kRightArrow);
+    const Timer& repeat = form1.Keys().RepeatTimer();
+    ASSERT_TRUE(repeat.Enabled());
+    // The toolkit publishes no delay: the usual half second.
+    EXPECT_EQ(repeat.Due(), timers.Now() + 500);
+    timers.AdvanceTo(*repeat.Due());
+    const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+    EXPECT_EQ(repeat.Interval(), 1000 / (rate > 0 ? rate : 30));
+    SendKey(form1, QEvent::KeyRelease, Qt::Key_Right, kRightArrow);
+    EXPECT_FALSE(repeat.Enabled());
 }
 
 } // namespace
