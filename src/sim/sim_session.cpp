@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -27,19 +28,26 @@ constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
 // Pointer positions stay far inside what the toolkit's integer coordinates hold.
 constexpr long long kMaxCoordinate = 1'000'000'000LL;
 
+constexpr const char* kBlanks = " \t";
+
+// Only blanks part words: any other white space inside a line belongs to the word it is in, in
+// every command alike, as it does in the texts that `select` and `shot` take whole.
 std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string::npos;) {
+        const std::size_t end = line.find_first_of(kBlanks, at);
+        words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(kBlanks, end);
+    }
     return words;
 }
 
 // What follows the command word and the blanks after it, as it stands.
 std::string Rest(const std::string& line) {
-    std::size_t at = line.find_first_not_of(" \t");
-    at = line.find_first_of(" \t", at);
+    std::size_t at = line.find_first_not_of(kBlanks);
+    at = line.find_first_of(kBlanks, at);
     if (at == std::string::npos) return {};
-    at = line.find_first_not_of(" \t", at);
+    at = line.find_first_not_of(kBlanks, at);
     return at == std::string::npos ? std::string() : line.substr(at);
 }
 
@@ -75,8 +83,9 @@ std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// A key by name or by virtual-key code; none for an unknown name. The code of a key the device
-// does not read gives 0.
+// A key by name or by virtual-key code; none for an unknown name. A code with no key of the
+// toolkit's in the one table (Space, Enter, Shift, the up arrow...) gives Qt::Key_unknown: the
+// main window reads it as it reads any key the device does not know.
 std::optional<int> QtKeyNamed(const std::string& name) {
     static const std::map<std::string, int> names = {{"ctrl", 17}, {"left", 37}, {"right", 39},
                                                      {"f1", 112},  {"f2", 113},  {"f3", 114},
@@ -87,7 +96,7 @@ std::optional<int> QtKeyNamed(const std::string& name) {
     else
         code = Number(name, 1, 254);
     if (!code) return std::nullopt;
-    return QtKeyOfVirtualKey(static_cast<int>(*code)).value_or(0);
+    return QtKeyOfVirtualKey(static_cast<int>(*code)).value_or(Qt::Key_unknown);
 }
 
 } // namespace
@@ -233,8 +242,16 @@ std::optional<std::string> SimSession::Menu(const std::string& item) {
         {"manual", s.PM_6Instruct}, {"hiscore", s.PM_8Hiscore}, {"exit", s.PM_10Exit}};
     const auto it = items.find(item);
     if (it == items.end()) return "no menu item " + item;
+    // The menu takes the keyboard when it opens, before any of its items can act.
+    LoseKeyboard();
     it->second->trigger();
     return std::nullopt;
+}
+
+void SimSession::LoseKeyboard() {
+    // As the window is told when the pop-up menu or the About box takes the keyboard.
+    QFocusEvent event(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(&program_->Form1(), &event);
 }
 
 std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) {
@@ -291,6 +308,8 @@ std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) 
             held_ |= button;
             send(QEvent::MouseButtonPress, button, held_);
         } else {
+            // The toolkit delivers no release of a button it saw no press of.
+            if (!held_.testFlag(button)) return std::nullopt;
             held_ &= ~Qt::MouseButtons(button);
             send(QEvent::MouseButtonRelease, button, held_);
             if (held_ == Qt::NoButton) capture_ = nullptr;
@@ -317,10 +336,10 @@ std::optional<std::string> SimSession::Key(const std::vector<std::string>& w) {
         return "key takes down, up or repeat and a key";
     const auto key = QtKeyNamed(w[2]);
     if (!key) return "no key " + w[2];
-    if (*key == 0) return std::nullopt; // a key the device does not read
     TForm1& form1 = program_->Form1();
     if (w[1] == "repeat") {
-        form1.Keys().RepeatOnce(*VirtualKeyOfQtKey(*key));
+        // A key the device does not know is never held: a plain press of its own.
+        form1.Keys().RepeatOnce(VirtualKeyOfQtKey(*key).value_or(-1));
         return std::nullopt;
     }
     if (w[1] == "down") {
@@ -329,6 +348,10 @@ std::optional<std::string> SimSession::Key(const std::vector<std::string>& w) {
         QCoreApplication::sendEvent(&form1, &probe);
         for (QAction* action : form1.actions())
             if (action->isEnabled() && action->shortcut() == QKeySequence(*key)) {
+                // The window never sees a key its shortcut takes; as any press, the key still
+                // stops a held key's repeat.
+                form1.Keys().Press(-1, 0);
+                if (action == program_->SplashForm().PM_1About) LoseKeyboard();
                 action->trigger();
                 return std::nullopt;
             }

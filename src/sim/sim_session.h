@@ -33,6 +33,8 @@ private:
     std::optional<std::string> Key(const std::vector<std::string>& words);
     std::optional<std::string> AutoRepeat(const std::vector<std::string>& words);
     std::optional<std::string> Menu(const std::string& item);
+    // The pop-up menu or the About box takes the keyboard from the main window.
+    void LoseKeyboard();
     void Wait(Millis ms);
     // The game's timers, which the trace and `print timers` show.
     bool IsGameTimer(const Timer& t) const;
