@@ -17,8 +17,8 @@ launcher_to_play
 # A right click over the device opens the menu, and Escape closes it.
 windows=$(shown_windows)
 xdotool mousemove --sync $((347 + 165)) $((94 + 300)) click 3
-wait_windows $((windows + 1)) || fail "no menu opened on the right click"
+wait_windows $((windows + 1)) "no menu opened on the right click"
 xdotool key Escape
-wait_windows "$windows" || fail "the menu did not close"
+wait_windows "$windows" "the menu did not close"
 
 escape_ends_the_program
