@@ -230,7 +230,8 @@ int SettingsStore::WriteIntegerIfHigher(std::string_view name, int value) {
         return std::max(value, ReadInteger(name, value));
     };
     if (!settings_ || !settings_->isWritable()) return unwritable();
-    // A file named for the store that is only a dangling link cannot be written, as above.
+    // A link in the store's place is written through, to the file it names; a dangling one cannot
+    // be, as a plain write finds.
     const QFileInfo named(fileName_);
     if (named.isSymLink() && !named.exists()) return unwritable();
 

@@ -117,6 +117,17 @@ TEST_F(SettingsStoreTest, WriteIfHigherReplacesAnotherSpellingAndKeepsTheFileMod
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A store kept elsewhere and linked in stays so: the file the link names gets the value.
+TEST_F(SettingsStoreTest, WriteIfHigherThroughALinkWritesTheFileItNames) {
+    const auto real = folder_ / "elsewhere" / "KernoBrevo.conf";
+    StoreRaw(real, "HiScoreA", "10");
+    std::filesystem::create_symlink(real, file_);
+    EXPECT_EQ(SettingsStore(Q(file_)).WriteIntegerIfHigher("HiScoreA", 20), 20);
+    EXPECT_TRUE(std::filesystem::is_symlink(file_));
+    EXPECT_EQ(ReadBytes(real), "[General]\nHiScoreA=20\n");
+    EXPECT_EQ(FolderNames(real.parent_path()), std::vector<std::string>{"KernoBrevo.conf"});
+}
+
 // Several copies ending games at once, each with a better score than its last: whatever the
 // order, the best stored never falls below a best a copy was told, and the file ends with the
 // best of all.
