@@ -9,6 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+
 namespace {
 
 class SilentLibrary final : public kb::SoundLibrary {
@@ -76,6 +81,61 @@ BENCHMARK(BM_VirtualHourOfGameB)
     ->Arg(90)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// What the process holds in memory now, in MB.
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double PeakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024 / 1e6; // ru_maxrss is in KiB
+}
+
+// The bot playing Game B for the argument's minutes of virtual time with no window taking the
+// screen's changes, as in the simulator and the soak: the memory held at the end must not depend
+// on how long it played. Run shortest first, so that a run's growth is not hidden in memory an
+// earlier one gave back.
+void BM_HeadlessMemory(benchmark::State& state) {
+    const kb::Millis length = state.range(0) * 60 * 1000;
+    double growth = 0;
+    double atEnd = 0;
+    for (auto _ : state) {
+        const double before = ResidentMb();
+        auto timers = std::make_unique<kb::Scheduler>();
+        kb::VirtualWallClock clock(timers.get());
+        SilentLibrary library;
+        kb::test::MemoryStore store;
+        auto core =
+            std::make_unique<kb::GameCore>(kb::test::SyntheticPictures(), library, clock, *timers);
+        core->FormCreate(store);
+        core->Sound.SoundOn = true;
+        core->Sound.CaricaSuoni(1, [] {});
+        kb::Bot bot(*core, 1, 0.9);
+        bot.PlayGameA(false);
+        kb::PlayUntil(*timers, bot, length);
+        atEnd = ResidentMb();
+        growth = atEnd - before;
+        core.reset();
+        timers.reset();
+    }
+    state.counters["RSS MB"] = atEnd;
+    state.counters["RSS growth MB"] = growth;
+    state.counters["peak RSS MB"] = PeakResidentMb();
+}
+BENCHMARK(BM_HeadlessMemory)
+    ->ArgName("virtual_minutes")
+    ->Arg(1)
+    ->Arg(60)
+    ->Arg(600)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 

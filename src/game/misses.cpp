@@ -185,12 +185,15 @@ void GameCore::TogliVita() {
 
 void GameCore::TimerOverTimer() {
     while (Score >= 1000) Score -= 1000;
+    // The store decides against what it holds now, not what was read at start-up: another copy
+    // of the program may have stored a higher score meanwhile, and then that one is kept.
+    const auto keepBest = [this](int& best, std::string_view name) {
+        best = Settings ? Settings->WriteIntegerIfHigher(name, Score) : Score;
+    };
     if (GameMode == 1 && Score > HiScoreA) {
-        HiScoreA = Score;
-        if (Settings) Settings->WriteInteger(setting::HiScoreAWrite, HiScoreA);
+        keepBest(HiScoreA, setting::HiScoreAWrite);
     } else if (GameMode == 2 && Score > HiScoreB) {
-        HiScoreB = Score;
-        if (Settings) Settings->WriteInteger(setting::HiScoreBWrite, HiScoreB);
+        keepBest(HiScoreB, setting::HiScoreBWrite);
     }
     InGame = false;
     TimerOver.SetEnabled(false);

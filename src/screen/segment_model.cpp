@@ -6,29 +6,36 @@
 
 namespace kb {
 
-Segment::Segment(const SegmentSpec& spec, PicturePtr picture, std::vector<Rect>* changes)
+Segment::Segment(const SegmentSpec& spec, PicturePtr picture, std::vector<Segment*>* changed)
     : spec_(&spec), picture_(std::move(picture)), visible_(spec.initiallyVisible),
-      changes_(changes) {}
+      changed_(changed) {}
+
+void Segment::NoteChange() {
+    if (noted_) return;
+    noted_ = true;
+    changed_->push_back(this);
+}
 
 void Segment::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    if (picture_ && !picture_->Empty()) changes_->push_back(spec_->box);
+    if (picture_ && !picture_->Empty()) NoteChange();
 }
 
 void Segment::SetPicture(PicturePtr picture) {
     if (picture == picture_) return;
     picture_ = std::move(picture);
-    if (visible_) changes_->push_back(spec_->box);
+    if (visible_) NoteChange();
 }
 
 SegmentModel::SegmentModel(const PictureLookup& pictures) {
     const auto inventory = SegmentInventory();
+    // Reserved whole, so that the segments never move: the change list points at them.
     segments_.reserve(inventory.size());
     for (const SegmentSpec& spec : inventory) {
         const bool hasOwn = spec.picture.kind == PictureSource::Kind::Own ||
                             spec.picture.kind == PictureSource::Kind::Jpeg;
-        segments_.push_back(Segment(spec, hasOwn ? pictures(spec.name) : nullptr, &changes_));
+        segments_.push_back(Segment(spec, hasOwn ? pictures(spec.name) : nullptr, &changed_));
     }
     for (Segment& s : segments_) byName_.emplace(s.Name(), &s);
 }
@@ -62,7 +69,12 @@ const Segment& SegmentModel::operator[](std::string_view name) const {
 
 std::vector<Rect> SegmentModel::TakeChanges() {
     std::vector<Rect> taken;
-    taken.swap(changes_);
+    taken.reserve(changed_.size());
+    for (Segment* s : changed_) {
+        s->noted_ = false;
+        taken.push_back(s->Box());
+    }
+    changed_.clear();
     return taken;
 }
 

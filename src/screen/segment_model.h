@@ -12,8 +12,9 @@
 
 namespace kb {
 
-// One picture control of the main window. Every change of what it shows is noted as its box,
-// so that the window repaints only what changed.
+// One picture control of the main window. A change of what it shows notes the segment once until
+// the changes are next taken, so that the window repaints only what changed, and a run with no
+// window to take them (the simulator, the benches) keeps one note a segment at most.
 class Segment {
 public:
     std::string_view Name() const { return spec_->name; }
@@ -32,12 +33,14 @@ public:
 
 private:
     friend class SegmentModel;
-    Segment(const SegmentSpec& spec, PicturePtr picture, std::vector<Rect>* changes);
+    Segment(const SegmentSpec& spec, PicturePtr picture, std::vector<Segment*>* changed);
+    void NoteChange();
 
     const SegmentSpec* spec_;
     PicturePtr picture_;
     bool visible_;
-    std::vector<Rect>* changes_;
+    bool noted_ = false;
+    std::vector<Segment*>* changed_;
 };
 
 struct KernoPoseRecord {
@@ -81,7 +84,7 @@ public:
 
     const std::vector<Segment>& InStackingOrder() const { return segments_; }
 
-    // The boxes whose look may have changed since the last call.
+    // The boxes whose look may have changed since the last call, each once.
     std::vector<Rect> TakeChanges();
 
     // The two steps of building the window: shared pictures, then the index tables.
@@ -97,7 +100,7 @@ public:
     std::array<PimboRecord, 5> PimboSeg{};
 
 private:
-    std::vector<Rect> changes_;
+    std::vector<Segment*> changed_;
     std::vector<Segment> segments_;
     std::unordered_map<std::string_view, Segment*> byName_;
 };

@@ -29,6 +29,8 @@ public:
 
     int ReadInteger(std::string_view name, int defaultValue) override;
     void WriteInteger(std::string_view name, int value) override;
+    // Holds the file's lock across the read and the write.
+    int WriteIntegerIfHigher(std::string_view name, int value) override;
     // The text stored under that name (in any case), as it is; none when there is no value.
     std::optional<QString> StoredText(std::string_view name);
 
@@ -38,12 +40,27 @@ public:
 
     // The file the values live in.
     QString FileName() const { return fileName_; }
+    // The lock file QSettings takes around each write of the file.
+    QString LockFileName() const { return fileName_ + QStringLiteral(".lock"); }
+
+    // Whether a file beside the store, named for it, is what a write cut short by a kill leaves:
+    // the store's name and a dot, then the six random letters of a temporary file (with an
+    // optional ".lock" or a second six letters, of a write made through such a file). Names a
+    // person would give, "backup" or "BACKUP" or "Backup", are not taken for one.
+    static bool IsLeftoverName(const QString& storeName, const QString& name);
 
 private:
     std::unique_ptr<QSettings> Open() const;
     // Only a regular file, or none yet, is read or written: anything else (a pipe, a device, a
     // folder) would hang or fail, and counts as a store that holds nothing and takes nothing.
     bool Usable() const;
+    // An empty lock file that no process holds is what a kill between creating the lock and
+    // writing its owner into it leaves; QLockFile would take it for a live lock for 30 s.
+    void ClearDeadLock() const;
+    // The leftovers of cut writes; only while this store holds the lock, when no write of the
+    // file is half done.
+    void RemoveLeftovers() const;
+    bool HasLeftovers() const;
     // Says once on standard error that the values could not be stored, and why.
     void ReportUnwritable() const;
 

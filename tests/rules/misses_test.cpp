@@ -317,6 +317,57 @@ INSTANTIATE_TEST_SUITE_P(
                       BestCase{"A_stored_minus_5_is_beaten_by_0", A, -5, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another copy of the program shares the store and ended a game while this one played. The game
+// over compares with what the store holds then, once the score beats the best this copy knows.
+struct SharedCase {
+    const char* name;
+    bool gameA;
+    int stored;    // at start-up
+    int meanwhile; // stored by the other copy during the game
+    int score;
+    int best; // held and shown afterwards
+    bool written;
+};
+void PrintTo(const SharedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BestScoreOfTwoCopies : public ::testing::TestWithParam<SharedCase> {};
+
+TEST_P(BestScoreOfTwoCopies, IsTheHigherOfTheStoredAndThisGame) {
+    const SharedCase& c = GetParam();
+    const char* name = c.gameA ? "HiScoreA" : "HiScoreB";
+    GameRig rig({{name, c.stored}});
+    rig.startGame(c.gameA);
+    rig.store.Set(name, c.meanwhile);
+    ShowMisses(rig, 2);
+    rig.core.Score = c.score;
+    HopTo(rig, 1);
+    rig.tap(vk::Left);
+    rig.advance(2900 + 1700);
+    ASSERT_FALSE(rig.core.InGame);
+    EXPECT_EQ(c.gameA ? rig.core.HiScoreA : rig.core.HiScoreB, c.best);
+    using Writes = std::vector<std::pair<std::string, int>>;
+    const Writes expected = c.written ? Writes{{name, c.score}} : Writes{};
+    EXPECT_EQ(rig.store.written, expected);
+    EXPECT_EQ(rig.store.Stored(name), c.written ? c.score : c.meanwhile);
+    // What the device shows while the game's button is held.
+    (rig.core.*(c.gameA ? &GameCore::Puls_GameAMouseDown : &GameCore::Puls_GameBMouseDown))(
+        MouseButton::Left);
+    EXPECT_EQ(rig.readout(), "_" + std::to_string(c.best));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BestScoreOfTwoCopies,
+    ::testing::Values(
+        SharedCase{"A_other_copys_700_beats_500", A, 100, 700, 500, 700, false},
+        SharedCase{"B_500_beats_other_copys_300", B, 100, 300, 500, 500, true},
+        SharedCase{"A_equal_to_other_copys_writes_nothing", A, 100, 500, 500, 500, false},
+        SharedCase{"A_other_copy_reset_and_450_beats_0", A, 400, 0, 450, 450, true},
+        // A score short of this copy's own best is not compared, as before.
+        SharedCase{"A_other_copy_reset_and_300_keeps_400", A, 400, 0, 300, 400, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- ACL inside a sequence ---------------------------------------------------------------------
 
 enum class Trigger { Fall, NoteAtTheTop };

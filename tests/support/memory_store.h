@@ -25,6 +25,12 @@ public:
         ++writes;
         written.emplace_back(name, value);
     }
+    int WriteIntegerIfHigher(std::string_view name, int value) override {
+        const std::optional<int> held = Stored(name);
+        if (held && *held >= value) return *held;
+        WriteInteger(name, value);
+        return value;
+    }
     std::optional<int> Stored(std::string_view name) const {
         const auto it = values.find(Key(name));
         if (it == values.end()) return std::nullopt;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace kb {
 namespace {
 
@@ -101,6 +104,30 @@ TEST_F(CompositorTest, RedrawingOnlyTheChangedBoxesGivesTheFullPicture) {
     Picture fresh(329, 580);
     Composite(full, fresh);
     EXPECT_EQ(incremental.pixels, fresh.pixels);
+}
+
+// With no window taking them (the simulator, the benches), changes pile up between takes: each
+// segment is noted once however often it changes, and noted again after a take.
+TEST(SegmentChanges, AreOneBoxASegmentBetweenTakes) {
+    SegmentModel model(test::SyntheticPictures());
+    model.SharePictures();
+    model.TakeChanges();
+    Segment& tavo = model["Im_Tavo1"];
+    Segment& digit = model["Im_NumPos2"];
+    for (int i = 0; i < 100000; ++i) {
+        tavo.SetVisible(i % 2 == 0);
+        digit.SetPicture(model[i % 2 ? "Im_Num3" : "Im_Num4"].Picture());
+    }
+    const auto boxes = [](const std::vector<Rect>& rects) {
+        std::vector<std::tuple<int, int, int, int>> out;
+        for (const Rect& r : rects) out.emplace_back(r.x, r.y, r.w, r.h);
+        return out;
+    };
+    const auto box = [&](const Segment& s) { return boxes({s.Box()}).front(); };
+    EXPECT_EQ(boxes(model.TakeChanges()), (std::vector{box(tavo), box(digit)}));
+    EXPECT_TRUE(model.TakeChanges().empty());
+    digit.SetPicture(model["Im_Num7"].Picture());
+    EXPECT_EQ(boxes(model.TakeChanges()), std::vector{box(digit)});
 }
 
 } // namespace
