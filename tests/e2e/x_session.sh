@@ -321,9 +321,17 @@ find_launcher() {
     launcher_drawn
   else
     splash=$(wait_for "About Kerno - Brevo...")
-    local w h
-    read -r sx sy w h < <(geometry_of "$splash")
-    [ "$w" = 269 ] && [ "$h" = 405 ] || fail "launcher is $w x $h"
+    # Where it is once the desktop has drawn it there: a desktop may still move it at first.
+    local w h drawn=""
+    placed_and_drawn() {
+      read -r sx sy w h < <(geometry_of "$splash")
+      [ "$w" = 269 ] && [ "$h" = 405 ] || fail "launcher is $w x $h"
+      shoot_screen
+      drawn=$(convert "$work/screen.png" -alpha off \
+        -format "%[hex:p{$((sx + 1)),$((sy + 1))}] %[hex:p{5,$((screen_h - 5))}]" info:)
+      [ "$drawn" = "000000 $background" ]
+    }
+    eventually "the launcher is not drawn where it is" placed_and_drawn
     launcher_drawn
   fi
 }
