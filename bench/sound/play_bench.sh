@@ -2,7 +2,8 @@
 # What PLAY costs with the sound on ("Windows MM") and off ("(no sound)"), each started in turn
 # under a display of its own with no window manager, RUNS times each (7 by default): PLAY to the
 # device drawn, the resident memory then and its peak, and, IDLE seconds later (6 by default),
-# the CPU share of a core and the wake-ups a second of the program sitting at the clock.
+# the CPU share of a core and the wake-ups a second of the program sitting at the clock; then the
+# resident memory three seconds into a game of Game A, its first sounds played.
 # Medians are printed. SDL's silent output stands in for a sound card; it paces the same.
 # usage: play_bench.sh BUILD_DIR [RUNS] [IDLE]
 set -euo pipefail
@@ -34,7 +35,9 @@ done
 for mode in on off; do
   echo "sound $mode, median of $runs: PLAY to device drawn $(column $mode 1) ms," \
     "VmRSS $(column $mode 2) kB, VmHWM $(column $mode 3) kB;" \
-    "idle at the clock: $(column $mode 4) % of a core, $(column $mode 5) wake-ups/s"
+    "idle at the clock: $(column $mode 4) % of a core, $(column $mode 5) wake-ups/s;" \
+    "in a game: VmRSS $(column $mode 6) kB, VmHWM $(column $mode 7) kB"
 done
-echo "sound on costs $(( $(column on 2) - $(column off 2) )) kB of VmRSS," \
-  "$(( $(column on 3) - $(column off 3) )) kB of VmHWM over sound off"
+echo "sound on costs, after PLAY: $(( $(column on 2) - $(column off 2) )) kB of VmRSS," \
+  "$(( $(column on 3) - $(column off 3) )) kB of VmHWM; in a game:" \
+  "$(( $(column on 6) - $(column off 6) )) kB of VmRSS, $(( $(column on 7) - $(column off 7) )) kB of VmHWM"

@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <dirent.h>
 
 #include <algorithm>

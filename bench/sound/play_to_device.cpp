@@ -2,7 +2,7 @@
 //
 //   play-to-device IDLE-SECONDS PROGRAM [ARG...]
 //
-// prints "PLAY_MS RSS_KB HWM_KB CORE_PERCENT WAKEUPS_PER_S":
+// prints "PLAY_MS RSS_KB HWM_KB CORE_PERCENT WAKEUPS_PER_S PLAY_RSS_KB PLAY_HWM_KB":
 // - PLAY_MS: from the release of the mouse button over PLAY to the last change of the device
 //   window's pixels before 200 ms of stillness (read every millisecond; the device window cannot
 //   be read while it lies off the screen, before PLAY);
@@ -10,7 +10,9 @@
 // - CORE_PERCENT, WAKEUPS_PER_S: after IDLE-SECONDS more with nothing touched, the CPU time of
 //   all the program's threads over ten seconds (schedstat, in ns) as a share of one core, and
 //   the context switches of all its threads a second (each one is a thread woken up, or taken
-//   off the processor).
+//   off the processor);
+// - PLAY_RSS_KB, PLAY_HWM_KB: the resident memory and its peak three seconds after a click on
+//   Game A, its start sound and the intro's first notes played.
 // The stored sound mode (XDG_CONFIG_HOME) picks what PLAY opens; the program is started in the
 // working folder. Meant for a display with no window manager (Xvfb). The click goes through the
 // XTEST extension, loaded at run time so that building this needs no more than Xlib.
@@ -41,6 +43,8 @@ constexpr const char* kLauncher = "About Kerno - Brevo...";
 constexpr const char* kDevice = "Kerno (Brevo) Simulator";
 // The middle of PLAY, in the launcher's own coordinates.
 constexpr int kPlayX = 102 + 32, kPlayY = 368 + 12;
+// The middle of Game A, in the device's.
+constexpr int kGameAX = 175 + 9, kGameAY = 446 + 5;
 constexpr int kSampleSeconds = 10;
 
 double NowMs() {
@@ -221,11 +225,22 @@ int main(int argc, char** argv) {
     const ThreadTotals after = Totals(pid);
     const double seconds = (NowMs() - from) / 1e3;
 
+    XTranslateCoordinates(display, device, root, kGameAX, kGameAY, &x, &y, &child);
+    fakeMotion(display, -1, x, y, CurrentTime);
+    fakeButton(display, 1, True, CurrentTime);
+    XSync(display, False);
+    usleep(100'000);
+    fakeButton(display, 1, False, CurrentTime);
+    XSync(display, False);
+    sleep(3);
+    const long playRss = StatusKb(pid, "VmRSS");
+    const long playHwm = StatusKb(pid, "VmHWM");
+
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     XCloseDisplay(display);
-    std::printf("%.1f %ld %ld %.3f %.1f\n", drawn - clicked, rss, hwm,
+    std::printf("%.1f %ld %ld %.3f %.1f %ld %ld\n", drawn - clicked, rss, hwm,
                 (after.cpuNs - before.cpuNs) / 1e9 / seconds * 100,
-                (after.switches - before.switches) / seconds);
+                (after.switches - before.switches) / seconds, playRss, playHwm);
     return 0;
 }

@@ -2,10 +2,68 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <cstdio>
 
 namespace kb {
+
+namespace {
+
+// SDL2 is loaded by the first play rather than with this module: it brings some forty libraries
+// (PulseAudio, ALSA, the codecs PulseAudio links, Wayland, DRM), over 2 MB resident, and a
+// program whose player never hears a sound, or has not yet, need not hold them. PLAY does not
+// wait for them either.
+struct Sdl {
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
+    decltype(&SDL_GetError) GetError;
+    decltype(&SDL_SetHint) SetHint;
+    decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
+    decltype(&SDL_ResetHint) ResetHint;
+};
+
+constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+
+template <typename F> bool Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// SDL, once it has been loaded; nothing if it cannot be, which is said once on standard error.
+// Kept loaded to the end: what SDL still holds then stays reachable, as it does in a program
+// linked with SDL.
+const Sdl* LoadedSdl() {
+    static const Sdl* const loaded = []() -> const Sdl* {
+        static Sdl sdl{};
+        void* library = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        const bool bound = library != nullptr &&
+                           Bind(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
+                           Bind(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
+                           Bind(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
+                           Bind(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
+                           Bind(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+                           Bind(library, "SDL_GetCurrentAudioDriver", sdl.GetCurrentAudioDriver) &&
+                           Bind(library, "SDL_GetError", sdl.GetError) &&
+                           Bind(library, "SDL_SetHint", sdl.SetHint) &&
+                           Bind(library, "SDL_SetHintWithPriority", sdl.SetHintWithPriority) &&
+                           Bind(library, "SDL_ResetHint", sdl.ResetHint);
+        if (bound) return &sdl;
+        const char* why = dlerror();
+        std::fprintf(stderr, "%s: %s could not be loaded: %s; there is no sound\n",
+                     program_invocation_short_name, kSdlLibrary,
+                     why != nullptr ? why : "no reason given");
+        return nullptr;
+    }();
+    return loaded;
+}
+
+} // namespace
 
 SdlSoundLibrary::~SdlSoundLibrary() {
     Close();
@@ -93,7 +151,7 @@ bool SdlSoundLibrary::OutputOpen() const {
 
 std::string SdlSoundLibrary::OutputDriver() const {
     const std::lock_guard output(outputMutex_);
-    const char* driver = device_ != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
+    const char* driver = device_ != 0 ? LoadedSdl()->GetCurrentAudioDriver() : nullptr;
     return driver != nullptr ? driver : "";
 }
 
@@ -142,10 +200,12 @@ void SdlSoundLibrary::Watch() {
 
 bool SdlSoundLibrary::OpenOutput() {
     if (device_ != 0) return true;
+    const Sdl* sdl = LoadedSdl();
+    if (sdl == nullptr) return false;
     // Opening audio also starts SDL's event subsystem, which would otherwise take SIGINT and
     // SIGTERM for itself and turn them into events that nobody here reads: the program could then
     // no longer be interrupted or ended by the session.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (output_ == Output::Default && !silentFallback_) {
         std::string error;
         device_ = OpenDevice(error);
@@ -160,16 +220,17 @@ bool SdlSoundLibrary::OpenOutput() {
     // SDL's silent output still paces like a sound card, so plays and stops behave the same and
     // only the speaker is missing. The override beats an SDL_AUDIODRIVER that names a driver this
     // machine lacks.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    sdl->SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::string error;
     device_ = OpenDevice(error);
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    sdl->ResetHint(SDL_HINT_AUDIODRIVER);
     return device_ != 0;
 }
 
 unsigned SdlSoundLibrary::OpenDevice(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+    const Sdl& sdl = *LoadedSdl();
+    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = sdl.GetError();
         return 0;
     }
     SDL_AudioSpec wanted{};
@@ -182,21 +243,22 @@ unsigned SdlSoundLibrary::OpenDevice(std::string& error) {
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the device takes, and the mixer always
     // fills stereo 16-bit buffers of kOutputFrames.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        error = sdl.GetError();
+        sdl.QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    SDL_PauseAudioDevice(device, 0);
+    sdl.PauseAudioDevice(device, 0);
     return device;
 }
 
 void SdlSoundLibrary::CloseOutput() {
     if (device_ == 0) return;
     // Waits for the audio thread to end, which never needs outputMutex_.
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const Sdl& sdl = *LoadedSdl();
+    sdl.CloseAudioDevice(device_);
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
 }
 

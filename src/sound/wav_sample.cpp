@@ -1,10 +1,13 @@
 #include "sound/wav_sample.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace kb {
 
@@ -30,6 +33,34 @@ std::int16_t Sample16(const std::string& data, std::size_t at, int bits) {
         return static_cast<std::int16_t>((static_cast<unsigned char>(data[at]) - 128) * 256);
     return static_cast<std::int16_t>(U16(data, at));
 }
+
+// Reads `bytes.size()` bytes from `at`, all of them or fails.
+bool ReadAt(int file, std::string& bytes, std::uint64_t at) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+class File {
+public:
+    explicit File(const std::string& path)
+        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~File() {
+        if (fd_ >= 0) close(fd_);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 } // namespace
 
@@ -74,16 +105,16 @@ std::optional<WavFormat> ParseWavHeader(const std::string& head, std::uint64_t f
 }
 
 std::optional<PcmSample> LoadWavSample(const std::string& path, int outputRate) {
-    // Only a regular file can be a sample: opening a pipe or a device would wait for a writer.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string head(static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, kWavHeadBytes)),
+    // Only a regular file can be a sample: a pipe or a device would wait for a writer, which is
+    // why it is opened without waiting and then looked at.
+    const File file(path);
+    struct stat info {};
+    if (file.fd() < 0 || fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kWavHeadBytes)),
                      '\0');
-    if (!file.read(head.data(), static_cast<std::streamsize>(head.size()))) return std::nullopt;
+    if (!ReadAt(file.fd(), head, 0)) return std::nullopt;
     const std::optional<WavFormat> format = ParseWavHeader(head, fileSize);
     if (!format) return std::nullopt;
 
@@ -93,8 +124,7 @@ std::optional<PcmSample> LoadWavSample(const std::string& path, int outputRate) 
                            static_cast<std::size_t>(format->dataBytes));
     } else {
         data.resize(static_cast<std::size_t>(format->dataBytes));
-        file.seekg(static_cast<std::streamoff>(format->dataOffset));
-        if (!file.read(data.data(), static_cast<std::streamsize>(data.size()))) return std::nullopt;
+        if (!ReadAt(file.fd(), data, format->dataOffset)) return std::nullopt;
     }
 
     PcmSample sample;

@@ -8,8 +8,6 @@
 
 #include <sys/stat.h>
 
-#include <SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -73,7 +71,8 @@ TEST_F(SdlSoundTest, TheFirstPlayOpensTheOutputAsAsked) {
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
     EXPECT_TRUE(library_.OutputOpen());
     EXPECT_EQ(library_.OutputDriver(), "dummy");
-    for (int i = 0; i < 500 && gFramesPerMix == 0; ++i) SDL_Delay(2);
+    for (int i = 0; i < 500 && gFramesPerMix == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(gFramesPerMix, SdlSoundLibrary::kOutputFrames);
     library_.ObserveMix(nullptr);
 }
