@@ -40,7 +40,9 @@ std::int64_t Now() {
         .count();
 }
 
+// The timed sample alone, or summed with the other, gives values the other alone never does.
 constexpr std::int16_t kTimedAmplitude = 1111;
+constexpr std::int16_t kOtherAmplitude = 8000;
 
 // Written by SDL's audio thread, read by the benchmark's.
 std::atomic<std::int64_t> gFirstSoundAt{0};
@@ -48,7 +50,7 @@ std::atomic<std::int64_t> gFirstSoundAt{0};
 // Runs on SDL's audio thread, whose stack is small: nothing here but a scan and a store.
 void OnMixed(const std::int16_t* samples, int frames) {
     const bool sound = std::any_of(samples, samples + 2 * frames, [](std::int16_t s) {
-        return s == kTimedAmplitude || s == -kTimedAmplitude;
+        return s != 0 && s != kOtherAmplitude && s != -kOtherAmplitude;
     });
     if (!sound) return;
     std::int64_t none = 0;
@@ -70,7 +72,7 @@ public:
     Rig() {
         // The timed sample is told from the others by its amplitude.
         kb::test::WriteBytes(folder_ / "SOUND" / "Chance.wav",
-                             kb::test::MakeWav(kb::test::kWavRate / 10));
+                             kb::test::MakeWav(kb::test::kWavRate / 10, kOtherAmplitude));
         kb::test::WriteBytes(folder_ / "SOUND" / "Jump.wav",
                              kb::test::MakeWav(kb::test::kWavRate / 10, kTimedAmplitude));
         previous_ = std::filesystem::current_path();
