@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libfontconfig-dev libx11-dev
-  libsdl2-mixer-dev libturbojpeg0-dev libjpeg62-turbo-dev
+  libsdl2-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   libxcb1-dev  # the X event the launcher watches for

@@ -1,8 +1,10 @@
 // How long a play request takes to reach the mixed output: from Suona to the first mix buffer
-// that carries the sample, as seen by SDL_mixer's post-mix hook. The output buffer bounds it
-// (256 frames at 22050 Hz, 11.6 ms); on SDL's silent output the pacing is the same as a card's.
-// Each request meets the output as the game's first sound after a quiet spell does: paused.
-// And what the open output costs while nothing plays: the process's CPU time over five seconds.
+// that carries the sample, as the layer's mix observer sees it on SDL's audio thread. The output
+// buffer bounds it (256 frames at 22050 Hz, 11.6 ms) while the output is open; the first sound
+// after a quiet spell also waits for the output to open. On SDL's silent output the pacing is the
+// same as a card's.
+// And what the layer costs while nothing plays, after a quiet spell: the CPU time and the
+// context switches of every thread of the process over ten seconds.
 
 #include "sound/sample_bank.h"
 #include "sound/sdl_sound_library.h"
@@ -12,19 +14,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <dirent.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <vector>
-
-#include <time.h>
 
 namespace {
 
@@ -39,14 +40,18 @@ std::int64_t Now() {
         .count();
 }
 
+// The timed sample alone, or summed with the other, gives values the other alone never does.
+constexpr std::int16_t kTimedAmplitude = 1111;
+constexpr std::int16_t kOtherAmplitude = 8000;
+
 // Written by SDL's audio thread, read by the benchmark's.
 std::atomic<std::int64_t> gFirstSoundAt{0};
 
 // Runs on SDL's audio thread, whose stack is small: nothing here but a scan and a store.
-void SDLCALL OnMixed(void* /*udata*/, Uint8* stream, int length) {
-    const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
-    const int count = length / static_cast<int>(sizeof(std::int16_t));
-    const bool sound = std::any_of(samples, samples + count, [](std::int16_t s) { return s != 0; });
+void OnMixed(const std::int16_t* samples, int frames) {
+    const bool sound = std::any_of(samples, samples + 2 * frames, [](std::int16_t s) {
+        return s != 0 && s != kOtherAmplitude && s != -kOtherAmplitude;
+    });
     if (!sound) return;
     std::int64_t none = 0;
     gFirstSoundAt.compare_exchange_strong(none, Now(), std::memory_order_release);
@@ -61,102 +66,161 @@ template <typename Done> bool WaitFor(Done done) {
     return true;
 }
 
-void BM_SuonaToMixBuffer(benchmark::State& state) {
-    kb::test::TempFolder folder;
-    for (const char* name : {"Chance", "Jump"}) {
-        kb::test::WriteBytes(folder / "SOUND" / (std::string(name) + ".wav"),
-                             kb::test::MakeWav(kb::test::kWavRate / 2));
+// The bank over the real layer, in a folder of two samples, for as long as it lives.
+class Rig {
+public:
+    Rig() {
+        // The timed sample is told from the others by its amplitude.
+        kb::test::WriteBytes(folder_ / "SOUND" / "Chance.wav",
+                             kb::test::MakeWav(kb::test::kWavRate / 10, kOtherAmplitude));
+        kb::test::WriteBytes(folder_ / "SOUND" / "Jump.wav",
+                             kb::test::MakeWav(kb::test::kWavRate / 10, kTimedAmplitude));
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.path());
+        bank.SoundOn = true;
+        loaded = bank.CaricaSuoni(1, [] {});
+        library.ObserveMix(OnMixed);
     }
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    ~Rig() {
+        library.ObserveMix(nullptr);
+        bank.LiberaSuoni();
+        std::filesystem::current_path(previous_);
+    }
 
+    kb::test::TempFolder folder_;
+    std::filesystem::path previous_;
     kb::SdlSoundLibrary library;
-    kb::SampleBank bank(library);
-    bank.SoundOn = true;
-    if (!bank.CaricaSuoni(1, [] {})) {
-        state.SkipWithError("the sample folder did not load");
-        std::filesystem::current_path(previous);
-        return;
-    }
-    Mix_SetPostMix(OnMixed, nullptr);
+    kb::SampleBank bank{library};
+    bool loaded = false;
+};
 
-    std::vector<double> delaysMs;
-    std::minstd_rand random(2026);
-    std::uniform_int_distribution<int> spread(0, static_cast<int>(kBufferPeriod.count()));
-    for (auto _ : state) {
-        // Start from an output that has gone quiet: paused since the last stop, for a buffer's
-        // time at least.
-        bank.Silenzio();
-        if (!WaitFor([&] { return library.OutputPaused(); })) {
-            state.SkipWithError("the output did not pause");
-            break;
-        }
-        std::this_thread::sleep_for(kBufferPeriod);
-        gFirstSoundAt.store(0);
-        // The game asks at any moment of the output's cycle, not just after a mix: spread the
-        // requests over one buffer period so that the figures are those of a real run.
-        std::this_thread::sleep_for(std::chrono::microseconds(spread(random)));
+// One request, `before` run just ahead of it: its delay to the output in seconds, or a negative
+// number if it never got there.
+template <typename Before> double TimePlay(Rig& rig, Before before) {
+    rig.bank.Silenzio();
+    before();
+    gFirstSoundAt.store(0);
+    const std::int64_t requested = Now();
+    rig.bank.Suona(rig.bank.SndJump);
+    if (!WaitFor([] { return gFirstSoundAt.load(std::memory_order_acquire) != 0; })) return -1;
+    return static_cast<double>(gFirstSoundAt.load() - requested) * 1e-9;
+}
 
-        const std::int64_t requested = Now();
-        bank.Suona(bank.SndJump);
-        if (!WaitFor([] { return gFirstSoundAt.load(std::memory_order_acquire) != 0; })) {
-            state.SkipWithError("the sample never reached the output");
-            break;
-        }
-        const double seconds = static_cast<double>(gFirstSoundAt.load() - requested) * 1e-9;
-        state.SetIterationTime(seconds);
-        delaysMs.push_back(seconds * 1e3);
-    }
-
-    Mix_SetPostMix(nullptr, nullptr);
+void Report(benchmark::State& state, std::vector<double> delaysMs, kb::SdlSoundLibrary& library) {
     if (!delaysMs.empty()) {
         std::sort(delaysMs.begin(), delaysMs.end());
         state.counters["max_ms"] = delaysMs.back();
         state.counters["p99_ms"] = delaysMs[delaysMs.size() * 99 / 100];
         state.counters["median_ms"] = delaysMs[delaysMs.size() / 2];
     }
-    state.SetLabel(std::string("driver ") + SDL_GetCurrentAudioDriver());
-    bank.LiberaSuoni();
-    std::filesystem::current_path(previous);
+    state.SetLabel("driver " + library.OutputDriver());
 }
 
-BENCHMARK(BM_SuonaToMixBuffer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The whole process's CPU time while the output is open, the samples loaded and nothing plays:
-// SDL's audio thread is all that runs.
-void BM_IdleOutputCpu(benchmark::State& state) {
-    kb::test::TempFolder folder;
-    kb::test::WriteBytes(folder / "SOUND" / "Jump.wav", kb::test::MakeWav(kb::test::kWavRate / 50));
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
-    kb::SdlSoundLibrary library;
-    library.Init(kMixRate, 64, 0);
-    const kb::SampleHandle jump =
-        library.Sample_Load(kb::SoundLibrary::kAnyFreeSlot, "SOUND/Jump.wav", 0, 0);
-    // One sound played and ended, as between two games.
-    library.PlaySound(kb::SoundLibrary::kAnyFreeChannel, jump);
-    WaitFor([] { return Mix_Playing(-1) == 0; });
-    constexpr auto kSpell = std::chrono::seconds(5);
+// A sound that follows another within a second, as in a game: the output is open, and the
+// request meets it at any moment of its cycle.
+void BM_PlayWithinASecondOfAnother(benchmark::State& state) {
+    Rig rig;
+    if (!rig.loaded) return state.SkipWithError("the sample folder did not load");
+    std::vector<double> delaysMs;
+    std::minstd_rand random(2026);
+    std::uniform_int_distribution<int> gap(0, 1000);
+    rig.bank.Suona(rig.bank.SndChance);
     for (auto _ : state) {
-        const double before = ProcessCpuSeconds();
-        std::this_thread::sleep_for(kSpell);
-        const double cpu = ProcessCpuSeconds() - before;
-        state.SetIterationTime(cpu);
-        state.counters["core_percent"] = cpu / std::chrono::duration<double>(kSpell).count() * 100;
+        const double seconds = TimePlay(rig, [&] {
+            rig.bank.Suona(rig.bank.SndChance);
+            std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
+        });
+        if (seconds < 0) return state.SkipWithError("the sample never reached the output");
+        state.SetIterationTime(seconds);
+        delaysMs.push_back(seconds * 1e3);
     }
-    state.counters["paused"] = library.OutputPaused() ? 1 : 0;
-    state.SetLabel(std::string("driver ") + SDL_GetCurrentAudioDriver());
-    library.Close();
-    std::filesystem::current_path(previous);
+    Report(state, std::move(delaysMs), rig.library);
 }
 
-BENCHMARK(BM_IdleOutputCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayWithinASecondOfAnother)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
+
+// The first sound after a long silence: the output was closed after its quiet spell, and the
+// request opens it again.
+void BM_FirstPlayAfterASilence(benchmark::State& state) {
+    Rig rig;
+    if (!rig.loaded) return state.SkipWithError("the sample folder did not load");
+    std::vector<double> delaysMs;
+    std::minstd_rand random(2026);
+    std::uniform_int_distribution<int> spread(0, static_cast<int>(kBufferPeriod.count()));
+    for (auto _ : state) {
+        const double seconds = TimePlay(rig, [&] {
+            rig.library.CloseOutputIfQuiet(Clock::now() + kb::SdlSoundLibrary::kQuietSpell);
+            std::this_thread::sleep_for(std::chrono::microseconds(spread(random)));
+        });
+        if (seconds < 0) return state.SkipWithError("the sample never reached the output");
+        if (rig.library.OutputDriver().empty())
+            return state.SkipWithError("the output did not open");
+        state.SetIterationTime(seconds);
+        delaysMs.push_back(seconds * 1e3);
+    }
+    Report(state, std::move(delaysMs), rig.library);
+}
+
+BENCHMARK(BM_FirstPlayAfterASilence)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+struct ThreadTotals {
+    double cpuNs = 0;
+    double switches = 0;
+};
+
+// Over the threads alive now, the process's own included.
+ThreadTotals Totals() {
+    ThreadTotals totals;
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr) return totals;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream schedstat(task + "/schedstat");
+        double ns = 0;
+        if (schedstat >> ns) totals.cpuNs += ns;
+        std::ifstream status(task + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") == std::string::npos) continue;
+            std::istringstream value(line.substr(line.find(':') + 1));
+            double n = 0;
+            value >> n;
+            totals.switches += n;
+        }
+    }
+    closedir(dir);
+    return totals;
+}
+
+// The layer open, the samples loaded, one sound played and ended, then nothing for the quiet
+// spell and a second: ten seconds of what that costs, as at the clock between games. The
+// benchmark's own thread sleeps throughout and adds a switch or two.
+void BM_IdleAfterAQuietSpell(benchmark::State& state) {
+    Rig rig;
+    if (!rig.loaded) return state.SkipWithError("the sample folder did not load");
+    rig.bank.Suona(rig.bank.SndJump);
+    WaitFor([&] { return rig.library.Playing() == 0; });
+    std::this_thread::sleep_for(kb::SdlSoundLibrary::kQuietSpell + std::chrono::seconds(1));
+    constexpr auto kSpell = std::chrono::seconds(10);
+    for (auto _ : state) {
+        const ThreadTotals before = Totals();
+        std::this_thread::sleep_for(kSpell);
+        const ThreadTotals after = Totals();
+        const double seconds = std::chrono::duration<double>(kSpell).count();
+        state.SetIterationTime((after.cpuNs - before.cpuNs) * 1e-9);
+        state.counters["core_percent"] = (after.cpuNs - before.cpuNs) * 1e-9 / seconds * 100;
+        state.counters["wakeups_per_s"] = (after.switches - before.switches) / seconds;
+    }
+    state.counters["output_open"] = rig.library.OutputOpen() ? 1 : 0;
+}
+
+BENCHMARK(BM_IdleAfterAQuietSpell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
 
-    // SDL2_mixer comes in only when the player opens the sound.
+    // SDL2 comes in only when the player opens the sound.
     kb::DeferredSoundLibrary sound(kb::SoundModulePath());
     kb::SystemWallClock wallClock;
     kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get(),

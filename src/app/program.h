@@ -48,7 +48,7 @@ private:
 // The stored outline of the main window, if it reads as one.
 std::optional<std::vector<Rect>> LoadOutline();
 
-// The sound module (SDL2_mixer behind the seven calls), which lies beside the program.
+// The sound module (SDL2 behind the seven calls), which lies beside the program.
 std::string SoundModulePath();
 
 } // namespace kb

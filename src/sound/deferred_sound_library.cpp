@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace kb {
 
 DeferredSoundLibrary::DeferredSoundLibrary(std::string modulePath, Output output)
@@ -14,15 +17,23 @@ DeferredSoundLibrary::~DeferredSoundLibrary() {
 }
 
 void DeferredSoundLibrary::Init(int mixRate, int maxSoftwareChannels, unsigned flags) {
-    if (!library_) {
+    if (!library_ && !triedModule_) {
+        triedModule_ = true;
         // Kept loaded to the end: what SDL still holds then stays reachable, as it does in a
         // program linked with SDL.
-        if (!module_) module_ = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        if (module_) {
-            using Factory = SoundLibrary* (*)();
-            const char* symbol = output_ == Output::Silent ? kSilentFactorySymbol : kFactorySymbol;
-            if (auto create = reinterpret_cast<Factory>(dlsym(module_, symbol)))
-                library_.reset(create());
+        module_ = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        using Factory = SoundLibrary* (*)();
+        const char* symbol = output_ == Output::Silent ? kSilentFactorySymbol : kFactorySymbol;
+        auto create = module_ ? reinterpret_cast<Factory>(dlsym(module_, symbol)) : nullptr;
+        if (create) {
+            library_.reset(create());
+        } else {
+            // The player is told of a broken sound folder, as every sample stays unloaded; the
+            // cause is for whoever started the program.
+            const char* why = dlerror();
+            std::fprintf(stderr, "%s: the sound module %s could not be loaded: %s\n",
+                         program_invocation_short_name, modulePath_.c_str(),
+                         why != nullptr ? why : "no reason given");
         }
     }
     if (library_) library_->Init(mixRate, maxSoftwareChannels, flags);

@@ -7,11 +7,11 @@
 
 namespace kb {
 
-// The sound library, brought in only when sound is first opened: SDL2_mixer and the codecs it
-// links are dozens of shared libraries, and a program that starts instantly (or a player who
-// picks no sound) should not pay for them. Until Init, there is nothing to play, stop or free,
-// and loading gives 0, as with a library that was never opened. A module that cannot be loaded
-// leaves every sample at 0.
+// The sound library, brought in only when sound is first opened: SDL2 and what it links are
+// dozens of shared libraries, and a program that starts instantly (or a player who picks no
+// sound) should not pay for them. Until Init, there is nothing to play, stop or free, and loading
+// gives 0, as with a library that was never opened. A module that cannot be loaded leaves every
+// sample at 0, and says why on standard error, once.
 class DeferredSoundLibrary final : public SoundLibrary {
 public:
     // Silent opens SDL's silent output and nothing else, as SdlSoundLibrary's Silent does: for
@@ -36,6 +36,7 @@ public:
 private:
     std::string modulePath_;
     Output output_;
+    bool triedModule_ = false;
     void* module_ = nullptr;
     std::unique_ptr<SoundLibrary> library_;
 };

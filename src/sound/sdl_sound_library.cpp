@@ -1,173 +1,277 @@
 #include "sound/sdl_sound_library.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <array>
-#include <atomic>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace kb {
 
 namespace {
 
-// The output SDL_mixer opened, while it is open. SDL_mixer 2.6 keeps the device's id to itself;
-// it is the only device this program opens, so it is the open one with the lowest id above the
-// one SDL keeps for its legacy interface (1).
-std::atomic<SDL_AudioDeviceID> gOutput{0};
+// SDL2 is loaded by the first play rather than with this module: it brings some forty libraries
+// (PulseAudio, ALSA, the codecs PulseAudio links, Wayland, DRM), over 2 MB resident, and a
+// program whose player never hears a sound, or has not yet, need not hold them. PLAY does not
+// wait for them either.
+struct Sdl {
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
+    decltype(&SDL_GetError) GetError;
+    decltype(&SDL_SetHint) SetHint;
+    decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
+    decltype(&SDL_ResetHint) ResetHint;
+};
 
-SDL_AudioDeviceID OpenedOutput() {
-    for (SDL_AudioDeviceID id = 2; id < 64; ++id)
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
-    return 0;
+constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+
+template <typename F> bool Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
 }
 
-// Whether a channel other than `except` plays.
-bool OthersPlay(int except) {
-    const int channels = Mix_AllocateChannels(-1);
-    for (int c = 0; c < channels; ++c)
-        if (c != except && Mix_Playing(c)) return true;
-    return false;
-}
-
-// While no channel plays, the output is paused: SDL then feeds the device silence itself and
-// SDL_mixer's mixing of 64 idle channels is left out. A play resumes it before the next buffer,
-// so a sound starts as soon as before. Runs with the output locked: on SDL's audio thread when a
-// sample ends, or on the thread that halts channels.
-void SDLCALL OnChannelFinished(int channel) {
-    const SDL_AudioDeviceID output = gOutput.load();
-    if (output != 0 && !OthersPlay(channel)) SDL_PauseAudioDevice(output, 1);
-}
-
-void PauseIfQuiet() {
-    const SDL_AudioDeviceID output = gOutput.load();
-    if (output == 0) return;
-    SDL_LockAudioDevice(output);
-    if (!OthersPlay(-1)) SDL_PauseAudioDevice(output, 1);
-    SDL_UnlockAudioDevice(output);
-}
-
-bool OpenDevice(int mixRate, int maxSoftwareChannels) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(mixRate, AUDIO_S16SYS, SdlSoundLibrary::kOutputChannels,
-                      SdlSoundLibrary::kOutputFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(maxSoftwareChannels);
-    gOutput.store(OpenedOutput());
-    Mix_ChannelFinished(OnChannelFinished);
-    PauseIfQuiet();
-    return true;
-}
-
-// SDL_mixer would also take Ogg, MP3, FLAC, AIFF or VOC data under a .wav name; the sample folder
-// holds WAV files only, and anything else there is a broken install.
-bool HasWaveHeader(SDL_RWops* file) {
-    std::array<char, 12> header{};
-    const bool read = SDL_RWread(file, header.data(), header.size(), 1) == 1;
-    SDL_RWseek(file, 0, RW_SEEK_SET);
-    return read && std::memcmp(header.data(), "RIFF", 4) == 0 &&
-           std::memcmp(header.data() + 8, "WAVE", 4) == 0;
+// SDL, once it has been loaded; nothing if it cannot be, which is said once on standard error.
+// Kept loaded to the end: what SDL still holds then stays reachable, as it does in a program
+// linked with SDL.
+const Sdl* LoadedSdl() {
+    static const Sdl* const loaded = []() -> const Sdl* {
+        static Sdl sdl{};
+        void* library = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        const bool bound = library != nullptr &&
+                           Bind(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
+                           Bind(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
+                           Bind(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
+                           Bind(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
+                           Bind(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+                           Bind(library, "SDL_GetCurrentAudioDriver", sdl.GetCurrentAudioDriver) &&
+                           Bind(library, "SDL_GetError", sdl.GetError) &&
+                           Bind(library, "SDL_SetHint", sdl.SetHint) &&
+                           Bind(library, "SDL_SetHintWithPriority", sdl.SetHintWithPriority) &&
+                           Bind(library, "SDL_ResetHint", sdl.ResetHint);
+        if (bound) return &sdl;
+        const char* why = dlerror();
+        std::fprintf(stderr, "%s: %s could not be loaded: %s; there is no sound\n",
+                     program_invocation_short_name, kSdlLibrary,
+                     why != nullptr ? why : "no reason given");
+        return nullptr;
+    }();
+    return loaded;
 }
 
 } // namespace
 
 SdlSoundLibrary::~SdlSoundLibrary() {
     Close();
-    for (const auto& [handle, chunk] : chunks_) Mix_FreeChunk(chunk);
 }
 
 void SdlSoundLibrary::Init(int mixRate, int maxSoftwareChannels, unsigned /*flags*/) {
     if (open_) return;
-    // A short data chunk means a damaged file, not a shorter sound: refuse it. The RIFF size is
-    // still ignored, as many tools write it wrong.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    // Opening audio also starts SDL's event subsystem, which would otherwise take SIGINT and
-    // SIGTERM for itself and turn them into events that nobody here reads: the program could then
-    // no longer be interrupted or ended by the session.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    open_ = output_ == Output::Default && OpenDevice(mixRate, maxSoftwareChannels);
-    if (!open_) {
-        // With no usable output, SDL's silent one still mixes and paces like a sound card, so
-        // samples load, play and stop just the same and only the speaker is missing. The override
-        // beats an SDL_AUDIODRIVER that names a driver this machine lacks.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        open_ = OpenDevice(mixRate, maxSoftwareChannels);
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    mixRate_ = mixRate;
+    {
+        const std::lock_guard mix(mixMutex_);
+        mixer_ = PcmMixer(maxSoftwareChannels > 0 ? maxSoftwareChannels : 0);
     }
+    open_ = true;
+    // Nothing of SDL starts yet: the first play opens the output, so a run that plays nothing
+    // (or plays late) has no audio thread until then.
+    watchStop_ = false;
+    watcher_ = std::thread([this] { Watch(); });
 }
 
 // Both output types mean "the default output" here: this platform has neither wave-out nor
-// DirectSound, and the device that Init opened is already that default.
+// DirectSound, and the output the first play opens is already that default.
 void SdlSoundLibrary::SetOutput(int /*outputType*/) {}
 
 SampleHandle SdlSoundLibrary::Sample_Load(int /*slot*/, const std::string& path, unsigned /*mode*/,
                                           int /*length*/) {
-    // SDL_mixer converts every sample to the output's format as it loads, so it needs the device.
     if (!open_) return 0;
-    // Only a regular file can be a sample: opening a pipe or a device would wait for a writer.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return 0;
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) return 0;
-    if (!HasWaveHeader(file)) {
-        SDL_RWclose(file);
-        return 0;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
-    if (chunk == nullptr) return 0;
-    chunks_.emplace(++lastHandle_, chunk);
+    std::optional<PcmSample> sample = LoadWavSample(path, mixRate_);
+    if (!sample) return 0;
+    samples_.emplace(++lastHandle_, std::make_unique<PcmSample>(std::move(*sample)));
     return lastHandle_;
 }
 
 void SdlSoundLibrary::PlaySound(int channel, SampleHandle sample) {
-    const auto found = chunks_.find(sample);
-    if (!open_ || found == chunks_.end()) return;
-    // Resumed and started under one lock, so that the end of another sound cannot pause the
-    // output between the two.
-    const SDL_AudioDeviceID output = gOutput.load();
-    if (output != 0) {
-        SDL_LockAudioDevice(output);
-        SDL_PauseAudioDevice(output, 0);
+    const auto found = samples_.find(sample);
+    if (!open_ || found == samples_.end()) return;
+    const std::lock_guard output(outputMutex_);
+    // With no output at all (not even SDL's silent one) the request goes nowhere.
+    if (!OpenOutput()) return;
+    {
+        const std::lock_guard mix(mixMutex_);
+        // With every channel busy the request is dropped, as the game never asks what happened.
+        mixer_.Play(channel, *found->second);
+        lastSound_ = Clock::now();
     }
-    // With every channel busy the request is dropped, as the game never asks what happened.
-    Mix_PlayChannel(channel, found->second, 0);
-    if (output != 0) {
-        if (!OthersPlay(-1)) SDL_PauseAudioDevice(output, 1);
-        SDL_UnlockAudioDevice(output);
-    }
+    watchWake_.notify_one();
 }
 
 void SdlSoundLibrary::StopSound(int channel) {
-    if (open_) Mix_HaltChannel(channel == kAllChannels ? -1 : channel);
-}
-
-bool SdlSoundLibrary::OutputPaused() const {
-    const SDL_AudioDeviceID output = gOutput.load();
-    return open_ && output != 0 && SDL_GetAudioDeviceStatus(output) == SDL_AUDIO_PAUSED;
+    if (!open_) return;
+    const std::lock_guard mix(mixMutex_);
+    mixer_.Stop(channel == kAllChannels ? -1 : channel);
 }
 
 void SdlSoundLibrary::Sample_Free(SampleHandle sample) {
-    const auto found = chunks_.find(sample);
-    if (found == chunks_.end()) return;
-    // Mix_FreeChunk first halts, under the mixer's lock, any channel still playing the chunk,
-    // without telling OnChannelFinished.
-    Mix_FreeChunk(found->second);
-    chunks_.erase(found);
-    if (open_) PauseIfQuiet();
+    const auto found = samples_.find(sample);
+    if (found == samples_.end()) return;
+    {
+        const std::lock_guard mix(mixMutex_);
+        mixer_.Forget(*found->second);
+    }
+    samples_.erase(found);
 }
 
 void SdlSoundLibrary::Close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_ChannelFinished(nullptr);
-    gOutput.store(0);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        const std::lock_guard output(outputMutex_);
+        watchStop_ = true;
+    }
+    watchWake_.notify_one();
+    watcher_.join();
+    {
+        const std::lock_guard output(outputMutex_);
+        CloseOutput();
+    }
+    const std::lock_guard mix(mixMutex_);
+    mixer_.Stop(-1);
     open_ = false;
+}
+
+bool SdlSoundLibrary::OutputOpen() const {
+    const std::lock_guard output(outputMutex_);
+    return device_ != 0;
+}
+
+std::string SdlSoundLibrary::OutputDriver() const {
+    const std::lock_guard output(outputMutex_);
+    const char* driver = device_ != 0 ? LoadedSdl()->GetCurrentAudioDriver() : nullptr;
+    return driver != nullptr ? driver : "";
+}
+
+int SdlSoundLibrary::Playing() const {
+    const std::lock_guard mix(mixMutex_);
+    return mixer_.Playing();
+}
+
+int SdlSoundLibrary::Channels() const {
+    const std::lock_guard mix(mixMutex_);
+    return mixer_.Channels();
+}
+
+bool SdlSoundLibrary::CloseOutputIfQuiet(Clock::time_point now) {
+    const std::lock_guard output(outputMutex_);
+    return CloseIfQuiet(now);
+}
+
+bool SdlSoundLibrary::CloseIfQuiet(Clock::time_point now) {
+    if (device_ == 0) return true;
+    {
+        const std::lock_guard mix(mixMutex_);
+        if (mixer_.Playing() > 0 || now - lastSound_ < kQuietSpell) return false;
+    }
+    CloseOutput();
+    return true;
+}
+
+void SdlSoundLibrary::Watch() {
+    std::unique_lock output(outputMutex_);
+    while (!watchStop_) {
+        if (device_ == 0) {
+            // Closed: nothing to watch until a play opens it, and no wake-up meanwhile.
+            watchWake_.wait(output);
+            continue;
+        }
+        if (CloseIfQuiet(Clock::now())) continue;
+        Clock::time_point due;
+        {
+            const std::lock_guard mix(mixMutex_);
+            due = (mixer_.Playing() > 0 ? Clock::now() : lastSound_) + kQuietSpell;
+        }
+        watchWake_.wait_until(output, due);
+    }
+}
+
+bool SdlSoundLibrary::OpenOutput() {
+    if (device_ != 0) return true;
+    const Sdl* sdl = LoadedSdl();
+    if (sdl == nullptr) return false;
+    // Opening audio also starts SDL's event subsystem, which would otherwise take SIGINT and
+    // SIGTERM for itself and turn them into events that nobody here reads: the program could then
+    // no longer be interrupted or ended by the session.
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (output_ == Output::Default && !silentFallback_) {
+        std::string error;
+        device_ = OpenDevice(error);
+        if (device_ != 0) return true;
+        // Said once: the output is opened again after each quiet spell, the same way.
+        std::fprintf(stderr,
+                     "%s: no sound output could be opened (%s); the sound goes to SDL's silent "
+                     "output\n",
+                     program_invocation_short_name, error.c_str());
+        silentFallback_ = true;
+    }
+    // SDL's silent output still paces like a sound card, so plays and stops behave the same and
+    // only the speaker is missing. The override beats an SDL_AUDIODRIVER that names a driver this
+    // machine lacks.
+    sdl->SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string error;
+    device_ = OpenDevice(error);
+    sdl->ResetHint(SDL_HINT_AUDIODRIVER);
+    return device_ != 0;
+}
+
+unsigned SdlSoundLibrary::OpenDevice(std::string& error) {
+    const Sdl& sdl = *LoadedSdl();
+    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = sdl.GetError();
+        return 0;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = mixRate_;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kOutputChannels;
+    wanted.samples = kOutputFrames;
+    wanted.callback = &SdlSoundLibrary::Callback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the device takes, and the mixer always
+    // fills stereo 16-bit buffers of kOutputFrames.
+    const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
+        error = sdl.GetError();
+        sdl.QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
+    sdl.PauseAudioDevice(device, 0);
+    return device;
+}
+
+void SdlSoundLibrary::CloseOutput() {
+    if (device_ == 0) return;
+    // Waits for the audio thread to end, which never needs outputMutex_.
+    const Sdl& sdl = *LoadedSdl();
+    sdl.CloseAudioDevice(device_);
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+}
+
+// Runs on SDL's audio thread, whose stack is small: a lock, the mix and nothing more.
+void SdlSoundLibrary::Callback(void* self, std::uint8_t* stream, int length) {
+    auto& library = *static_cast<SdlSoundLibrary*>(self);
+    auto* frames = reinterpret_cast<std::int16_t*>(stream);
+    const int count = length / static_cast<int>(kOutputChannels * sizeof(std::int16_t));
+    {
+        const std::lock_guard mix(library.mixMutex_);
+        if (library.mixer_.Mix(frames, count) > 0) library.lastSound_ = Clock::now();
+    }
+    if (MixObserver observer = library.observer_.load()) observer(frames, count);
 }
 
 } // namespace kb

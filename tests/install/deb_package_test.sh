@@ -17,7 +17,7 @@ deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = kernobrevo ] || fail "Package field"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libturbojpeg0 libsdl2-mixer-2.0-0; do
+for lib in libqt6widgets6 libturbojpeg0 libsdl2-2.0-0; do
   [[ ", $depends," == *", $lib "* ]] || fail "Depends lacks $lib: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *xdg-utils* ]] || fail "Recommends lacks xdg-utils"

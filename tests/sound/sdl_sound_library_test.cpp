@@ -8,14 +8,14 @@
 
 #include <sys/stat.h>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,9 +25,12 @@ using kb::SampleHandle;
 using kb::SdlSoundLibrary;
 using kb::SoundLibrary;
 using kb::test::MakeWav;
+using kb::test::MakeWavFile;
+using kb::test::WavSpec;
+using Clock = SdlSoundLibrary::Clock;
 
 // The real layer on SDL's silent output, over real WAV files: loading, mixing and halting are
-// SDL_mixer's own, only the speaker is left out.
+// the layer's own, only the speaker is left out.
 class SdlSoundTest : public kb::test::SoundFolderTest {
 protected:
     void TearDown() override {
@@ -40,24 +43,38 @@ protected:
                                     SoundLibrary::kMode2D, 0);
     }
 
+    // Until every instance has played out (a short sample), on the real audio thread.
+    bool PlayedOut() {
+        for (int i = 0; i < 500 && library_.Playing() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return library_.Playing() == 0;
+    }
+
     SdlSoundLibrary library_{SdlSoundLibrary::Output::Silent};
 };
 
-TEST_F(SdlSoundTest, OpensTheOutputAsAsked) {
+std::atomic<int> gFramesPerMix{0};
+
+TEST_F(SdlSoundTest, TheFirstPlayOpensTheOutputAsAsked) {
     library_.Init(22050, 64, 0);
     ASSERT_TRUE(library_.IsOpen());
-    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-    EXPECT_EQ(rate, 22050);
-    EXPECT_EQ(format, AUDIO_S16SYS);
-    EXPECT_EQ(channels, SdlSoundLibrary::kOutputChannels);
-    EXPECT_EQ(Mix_AllocateChannels(-1), 64);
+    EXPECT_EQ(library_.Channels(), 64);
     library_.SetOutput(1);
     library_.SetOutput(2);
-    EXPECT_TRUE(library_.IsOpen());
+    // Loading needs no output.
+    const SampleHandle jump = Load("Jump");
+    ASSERT_NE(jump, 0u);
+    EXPECT_FALSE(library_.OutputOpen());
+
+    gFramesPerMix = 0;
+    library_.ObserveMix([](const std::int16_t*, int count) { gFramesPerMix = count; });
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    EXPECT_TRUE(library_.OutputOpen());
+    EXPECT_EQ(library_.OutputDriver(), "dummy");
+    for (int i = 0; i < 500 && gFramesPerMix == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(gFramesPerMix, SdlSoundLibrary::kOutputFrames);
+    library_.ObserveMix(nullptr);
 }
 
 TEST_F(SdlSoundTest, LeavesTheProgramsSignalHandlingAlone) {
@@ -65,7 +82,8 @@ TEST_F(SdlSoundTest, LeavesTheProgramsSignalHandlingAlone) {
     struct sigaction before[2] = {};
     for (int i = 0; i < 2; ++i) sigaction(signals[i], nullptr, &before[i]);
     library_.Init(22050, 64, 0);
-    ASSERT_TRUE(library_.IsOpen());
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, Load("Jump"));
+    ASSERT_TRUE(library_.OutputOpen());
     for (int i = 0; i < 2; ++i) {
         struct sigaction now = {};
         sigaction(signals[i], nullptr, &now);
@@ -96,17 +114,35 @@ protected:
     std::optional<std::string> previous_;
 };
 
-TEST_F(SdlSoundFallbackTest, OpensTheSilentOutputWhenNoOutputOpens) {
+TEST_F(SdlSoundFallbackTest, OpensTheSilentOutputWhenNoOutputOpensAndSaysSoOnce) {
     fallback_.Init(22050, 64, 0);
-    ASSERT_TRUE(fallback_.IsOpen());
-    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
-    EXPECT_NE(fallback_.Sample_Load(-1, "SOUND/Chance.wav", 0x2000, 0), 0u);
+    const SampleHandle chance = fallback_.Sample_Load(-1, "SOUND/Chance.wav", 0x2000, 0);
+    ASSERT_NE(chance, 0u);
+    ::testing::internal::CaptureStderr();
+    fallback_.PlaySound(SoundLibrary::kAnyFreeChannel, chance);
+    const bool opened = fallback_.OutputOpen();
+    const std::string driver = fallback_.OutputDriver();
+    // Closed after a quiet spell and opened again by the next play: nothing more is said.
+    fallback_.StopSound(SoundLibrary::kAllChannels);
+    const bool closed = fallback_.CloseOutputIfQuiet(Clock::now() + SdlSoundLibrary::kQuietSpell);
+    fallback_.PlaySound(SoundLibrary::kAnyFreeChannel, chance);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(driver, "dummy");
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(fallback_.OutputOpen());
+    EXPECT_EQ(fallback_.OutputDriver(), "dummy");
+    EXPECT_NE(said.find("no sound output could be opened ("), std::string::npos) << said;
+    EXPECT_NE(said.find("silent output"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
-TEST_F(SdlSoundFallbackTest, SilentOutputIsOpenedWhateverTheEnvironmentNames) {
+TEST_F(SdlSoundFallbackTest, SilentOutputIsOpenedWhateverTheEnvironmentNamesWithoutAWord) {
     library_.Init(22050, 64, 0);
-    ASSERT_TRUE(library_.IsOpen());
-    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    ::testing::internal::CaptureStderr();
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, Load("Jump"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(library_.OutputDriver(), "dummy");
 }
 
 TEST_F(SdlSoundTest, HandlesAreSmallNumbersNeverReused) {
@@ -118,7 +154,7 @@ TEST_F(SdlSoundTest, HandlesAreSmallNumbersNeverReused) {
     EXPECT_EQ(Load("Chance"), 3u);
 }
 
-TEST_F(SdlSoundTest, NothingLoadsBeforeTheOutputIsOpen) {
+TEST_F(SdlSoundTest, NothingLoadsBeforeTheLibraryIsOpened) {
     EXPECT_EQ(Load("Chance"), 0u);
 }
 
@@ -139,35 +175,50 @@ TEST_F(SdlSoundTest, EachPlayIsAnotherInstanceAndStopHaltsThemAll) {
     const SampleHandle note = Load("Note4");
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, jingle);
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, jingle);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(library_.Playing(), 2);
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, note);
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, 0);
-    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_EQ(library_.Playing(), 3);
     library_.StopSound(SoundLibrary::kAllChannels);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(library_.Playing(), 0);
 }
 
-// Idle, the output costs no mixing: it is paused while nothing plays, and each play resumes it.
-TEST_F(SdlSoundTest, TheOutputPausesWhileNothingPlays) {
+TEST_F(SdlSoundTest, EveryChannelBusyDropsTheRequest) {
+    library_.Init(22050, 4, 0);
+    const SampleHandle jump = Load("Jump");
+    for (int i = 0; i < 5; ++i) library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    EXPECT_EQ(library_.Playing(), 4);
+}
+
+// Idle, the output costs nothing: it is closed once nothing has sounded for a quiet spell, and
+// the next play opens it again.
+TEST_F(SdlSoundTest, TheOutputClosesAfterAQuietSpellAndTheNextPlayOpensIt) {
     library_.Init(22050, 64, 0);
-    EXPECT_TRUE(library_.OutputPaused());
     const SampleHandle jump = Load("Jump");
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
-    library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
-    EXPECT_FALSE(library_.OutputPaused());
+    ASSERT_TRUE(library_.OutputOpen());
+    // Not while a sound plays, however long ago it started.
+    EXPECT_FALSE(library_.CloseOutputIfQuiet(Clock::now() + std::chrono::hours(1)));
     library_.StopSound(SoundLibrary::kAllChannels);
-    EXPECT_TRUE(library_.OutputPaused());
-    // A sample that ends by itself pauses the output too.
+    const auto stopped = Clock::now();
+    EXPECT_FALSE(library_.CloseOutputIfQuiet(stopped));
+    EXPECT_TRUE(library_.OutputOpen());
+    EXPECT_TRUE(library_.CloseOutputIfQuiet(stopped + SdlSoundLibrary::kQuietSpell));
+    EXPECT_FALSE(library_.OutputOpen());
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    EXPECT_TRUE(library_.OutputOpen());
+    EXPECT_EQ(library_.Playing(), 1);
+    library_.StopSound(SoundLibrary::kAllChannels);
+
+    // A sample that ends by itself starts the spell when it ends.
     kb::test::WriteBytes(SamplePath("Chance"), MakeWav(kb::test::kWavRate / 50));
     const SampleHandle chance = Load("Chance");
+    library_.CloseOutputIfQuiet(Clock::now() + SdlSoundLibrary::kQuietSpell);
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, chance);
-    EXPECT_FALSE(library_.OutputPaused());
-    for (int i = 0; i < 500 && Mix_Playing(-1) > 0; ++i) SDL_Delay(2);
-    ASSERT_EQ(Mix_Playing(-1), 0);
-    EXPECT_TRUE(library_.OutputPaused());
-    library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
-    library_.Sample_Free(jump);
-    EXPECT_TRUE(library_.OutputPaused());
+    const auto started = Clock::now();
+    ASSERT_TRUE(PlayedOut());
+    EXPECT_FALSE(library_.CloseOutputIfQuiet(started + SdlSoundLibrary::kQuietSpell));
+    EXPECT_TRUE(library_.CloseOutputIfQuiet(Clock::now() + SdlSoundLibrary::kQuietSpell));
 }
 
 TEST_F(SdlSoundTest, FreeingAPlayingSampleStopsItAndForgetsTheHandle) {
@@ -175,9 +226,9 @@ TEST_F(SdlSoundTest, FreeingAPlayingSampleStopsItAndForgetsTheHandle) {
     const SampleHandle jump = Load("Jump");
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
     library_.Sample_Free(jump);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(library_.Playing(), 0);
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(library_.Playing(), 0);
     library_.Sample_Free(jump);
 }
 
@@ -204,6 +255,16 @@ struct BadFileCase {
 
 const std::string kGoodWav = MakeWav(2205);
 
+WavSpec With(void (*change)(WavSpec&)) {
+    WavSpec spec;
+    change(spec);
+    return spec;
+}
+
+std::string Wav(void (*change)(WavSpec&)) {
+    return MakeWavFile(With(change));
+}
+
 const BadFileCase kBadFiles[] = {
     {"Missing", "-"},
     {"Empty", ""},
@@ -215,6 +276,23 @@ const BadFileCase kBadFiles[] = {
     // Opening a pipe would wait for a writer that never comes.
     {"Pipe", "|"},
     {"Folder", "/"},
+    // Headers that lie or ask for what no sample of the game is: a rate that would blow up the
+    // conversion, sizes beyond the file, formats that are not plain PCM.
+    {"OneHertz", Wav([](WavSpec& w) { w.rate = 1; })},
+    {"RateBelow8000", Wav([](WavSpec& w) { w.rate = 7999; })},
+    {"RateAbove96000", Wav([](WavSpec& w) { w.rate = 96001; })},
+    {"DataSizeBeyondTheFile", Wav([](WavSpec& w) { w.dataBytes = 100'000; })},
+    {"DataSizeOfFourGigabytes", Wav([](WavSpec& w) { w.dataBytes = 0xffffffff; })},
+    {"LongerThanTenSeconds", Wav([](WavSpec& w) { w.rate = 8000, w.frames = 80'001; })},
+    {"NoFrames", Wav([](WavSpec& w) { w.frames = 0; })},
+    {"HalfAFrame", Wav([](WavSpec& w) { w.dataBytes = 2205 * 2 - 1; })},
+    {"Float", Wav([](WavSpec& w) { w.format = 3, w.bits = 32; })},
+    {"ADPCM", Wav([](WavSpec& w) { w.format = 2, w.bits = 4, w.blockAlign = 256; })},
+    {"TwentyFourBits", Wav([](WavSpec& w) { w.bits = 24; })},
+    {"NoChannels", Wav([](WavSpec& w) { w.channels = 0, w.blockAlign = 2; })},
+    {"ThreeChannels", Wav([](WavSpec& w) { w.channels = 3; })},
+    {"BlockSizeWrong", Wav([](WavSpec& w) { w.blockAlign = 4; })},
+    {"DataBeforeFormat", Wav([](WavSpec& w) { w.dataBeforeFormat = true; })},
 };
 
 void Spoil(const std::filesystem::path& file, const BadFileCase& bad) {
@@ -248,9 +326,9 @@ TEST_P(BadFile, AsNote5TheBankStartsNormallyWithOnlyThatNoteSilent) {
         EXPECT_EQ(bank.SndNote[note] == 0, note == 5) << "Note" << note;
     }
     bank.Suona(bank.SndNote[5]);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(library_.Playing(), 0);
     bank.Suona(bank.SndNote[6]);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(library_.Playing(), 1);
     bank.LiberaSuoni();
 }
 
@@ -270,8 +348,39 @@ TEST_P(BadFile, AsChanceTheBankReportsTheBrokenFolderOnce) {
 INSTANTIATE_TEST_SUITE_P(Kinds, BadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// --- the bank over the real layer
-// -----------------------------------------------------------------
+// Files unlike the game's own that are still good samples, at the edges of what is taken.
+struct GoodFileCase {
+    const char* label;
+    WavSpec spec;
+};
+
+const GoodFileCase kGoodFiles[] = {
+    {"EightBits", With([](WavSpec& w) { w.bits = 8; })},
+    {"Stereo", With([](WavSpec& w) { w.channels = 2; })},
+    {"Rate8000", With([](WavSpec& w) { w.rate = 8000; })},
+    {"Rate96000", With([](WavSpec& w) { w.rate = 96000; })},
+    {"TenSecondsExactly", With([](WavSpec& w) { w.rate = 8000, w.frames = 80'000; })},
+    {"TagsBeforeTheData", With([](WavSpec& w) { w.extraChunkBytes = 33; })},
+    {"RiffSizeWrong", With([](WavSpec&) {})},
+};
+
+class GoodFile : public SdlSoundTest, public ::testing::WithParamInterface<GoodFileCase> {};
+
+TEST_P(GoodFile, LoadsAndPlays) {
+    std::string bytes = MakeWavFile(GetParam().spec);
+    if (std::string(GetParam().label) == "RiffSizeWrong") bytes[4] = 0x01;
+    kb::test::WriteBytes(SamplePath("Note5"), bytes);
+    library_.Init(22050, 64, 0);
+    const SampleHandle note = Load("Note5");
+    ASSERT_NE(note, 0u);
+    library_.PlaySound(SoundLibrary::kAnyFreeChannel, note);
+    EXPECT_EQ(library_.Playing(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GoodFile, ::testing::ValuesIn(kGoodFiles),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --- the bank over the real layer ------------------------------------------------------------
 
 class BankOnSdl : public SdlSoundTest, public ::testing::WithParamInterface<int> {};
 
@@ -295,11 +404,11 @@ TEST_P(BankOnSdl, TwoQuickPlaysOfOneSampleOverlapAndSilenceStopsEverything) {
     ASSERT_TRUE(bank.CaricaSuoni(GetParam(), [] {}));
     bank.Suona(bank.SndJingle2);
     bank.Suona(bank.SndJingle2);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(library_.Playing(), 2);
     bank.Suona(bank.SndNote[1]);
-    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_EQ(library_.Playing(), 3);
     bank.Silenzio();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(library_.Playing(), 0);
     bank.LiberaSuoni();
 }
 

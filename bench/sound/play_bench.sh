@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# What PLAY costs with the sound on ("Windows MM") and off ("(no sound)"), each started in turn
+# under a display of its own with no window manager, RUNS times each (7 by default): PLAY to the
+# device drawn, the resident memory then and its peak, and, IDLE seconds later (6 by default),
+# the CPU share of a core and the wake-ups a second of the program sitting at the clock; then the
+# resident memory three seconds into a game of Game A, its first sounds played.
+# Medians are printed. SDL's silent output stands in for a sound card; it paces the same.
+# usage: play_bench.sh BUILD_DIR [RUNS] [IDLE]
+set -euo pipefail
+build=$(cd "$1" && pwd) runs=${2:-7} idle=${3:-6}
+tool=$build/bench/sound/play-to-device
+[ -x "$tool" ] || { echo "no $tool (install libx11-dev)"; exit 1; }
+work=$(mktemp -d)
+trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../../tools/own_display.sh"
+own_display 1024x768x24 "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+export SDL_AUDIODRIVER=dummy
+
+# measure NAME SOUNDMODE: appends one line of figures for one start
+measure() {
+  export XDG_CONFIG_HOME=$work/config-$1
+  rm -rf "$XDG_CONFIG_HOME" && mkdir -p "$XDG_CONFIG_HOME/Orvane"
+  printf '[General]\nSoundMode=%s\n' "$2" > "$XDG_CONFIG_HOME/Orvane/KernoBrevo.conf"
+  (cd "$build/run" && "$tool" "$idle" "$build/run/kernobrevo" 2> "$work/$1.err") >> "$work/$1" ||
+    { echo "$1: $(grep play-to-device "$work/$1.err")"; exit 1; }
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+column() { cut -d' ' -f"$2" "$work/$1" | median; }
+
+for _ in $(seq "$runs"); do
+  measure on 0
+  measure off 2
+done
+for mode in on off; do
+  echo "sound $mode, median of $runs: PLAY to device drawn $(column $mode 1) ms," \
+    "VmRSS $(column $mode 2) kB, VmHWM $(column $mode 3) kB;" \
+    "idle at the clock: $(column $mode 4) % of a core, $(column $mode 5) wake-ups/s;" \
+    "in a game: VmRSS $(column $mode 6) kB, VmHWM $(column $mode 7) kB"
+done
+echo "sound on costs, after PLAY: $(( $(column on 2) - $(column off 2) )) kB of VmRSS," \
+  "$(( $(column on 3) - $(column off 3) )) kB of VmHWM; in a game:" \
+  "$(( $(column on 6) - $(column off 6) )) kB of VmRSS, $(( $(column on 7) - $(column off 7) )) kB of VmHWM"
