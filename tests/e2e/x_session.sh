@@ -321,15 +321,20 @@ find_launcher() {
     launcher_drawn
   else
     splash=$(wait_for "About Kerno - Brevo...")
-    # Where it is once the desktop has drawn it there: a desktop may still move it at first.
-    local w h drawn=""
+    # Where it stays once the desktop has drawn it there: at first the desktop frames it and
+    # the program centres it again with its frame.
+    local w h drawn="" last=""
     placed_and_drawn() {
       read -r sx sy w h < <(geometry_of "$splash")
       [ "$w" = 269 ] && [ "$h" = 405 ] || fail "launcher is $w x $h"
       shoot_screen
       drawn=$(convert "$work/screen.png" -alpha off \
         -format "%[hex:p{$((sx + 1)),$((sy + 1))}] %[hex:p{5,$((screen_h - 5))}]" info:)
-      [ "$drawn" = "000000 $background" ]
+      local here="$sx,$sy $drawn"
+      [ "$here" = "$last" ] && [ "$drawn" = "000000 $background" ] && return 0
+      last=$here
+      sleep 0.2
+      return 1
     }
     eventually "the launcher is not drawn where it is" placed_and_drawn
     launcher_drawn
