@@ -1,4 +1,5 @@
 // The desktop program: the device on screen, in real time, with real sound.
+#include "app/exit_deadline.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/start_up.h"
@@ -41,5 +42,7 @@ int main(int argc, char** argv) {
     form1.afterHandler = [&driver] { driver.Rearm(); };
     form1.onClosed = [] { QCoreApplication::quit(); };
     driver.Rearm();
-    return app.exec();
+    const int status = app.exec();
+    kb::EndWithin(std::chrono::seconds(3), status);
+    return status;
 }

@@ -81,8 +81,7 @@ sleep 0.5
 kill -0 "$app_pid" 2> /dev/null || fail "Esc before PLAY ended the program: the hidden device had the keyboard"
 pick_no_sound_and_play
 check_device_after_play
-xdotool key Escape
-wait_ended "Esc after PLAY"
+escape_ends "Esc after PLAY"
 
 # --- 2. the drag and the dog ---
 start_program
@@ -117,8 +116,7 @@ start_game_a
 xdotool keydown Right
 wait_place held-right 5
 xdotool keyup Right
-xdotool key Escape
-wait_ended "Esc in the game"
+escape_ends "Esc in the game"
 
 # --- 3. the launcher closed through the desktop ---
 start_program

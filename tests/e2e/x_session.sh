@@ -48,6 +48,11 @@ fail() {
       app_pid=""
     fi
     # Without the Wayland protocol's own lines.
+    # Where a program that will not end is stuck, when asked for.
+    if [ -n "${KB_E2E_STACKS:-}" ] && [ -n "${app_pid:-}" ] && kill -0 "$app_pid" 2>/dev/null; then
+      echo "--- the program's threads:"
+      gdb -p "$app_pid" -batch -ex "thread apply all bt" 2>&1 | grep -E "^Thread|^#" | head -80
+    fi
     echo "--- the program printed:"; grep -v '^\[ *[0-9.]*\] ' "$work/app.log" 2>/dev/null
     [ -s "$work/xvfb.log" ] && { echo "--- Xvfb printed:"; tail -n 30 "$work/xvfb.log"; }
     [ -s "$work/desktop.log" ] && { echo "--- $desktop printed:"; tail -n 30 "$work/desktop.log"; }
@@ -435,12 +440,31 @@ wait_ended() {
   app_pid=""
 }
 
+# escape_ends WHAT: Esc, pressed on the window that has the keyboard, ends the program. A nested
+# compositor busy with other work may drop a key that reaches it just as a window comes on
+# screen: on native Wayland, where the protocol shows whether the program got the key, Esc is
+# pressed again while it has not.
+escape_ends() {
+  escapes() { grep -c -E 'wl_keyboard@[0-9]+\.key\([0-9]+, [0-9]+, 1, 1\)' "$work/app.log" || true; }
+  local before
+  [ -z "$xdisplay" ] && before=$(escapes)
+  xdotool key Escape
+  if [ -z "$xdisplay" ]; then
+    local deadline=$((SECONDS + patience)) again=$((SECONDS + 3))
+    while kill -0 "$app_pid" 2> /dev/null && [ "$(escapes)" = "$before" ]; do
+      [ $SECONDS -ge $deadline ] && fail "Esc never reached the program ($1)"
+      [ $SECONDS -ge $again ] && { xdotool key Escape; again=$((SECONDS + 3)); }
+      sleep 0.05
+    done
+  fi
+  wait_ended "$1"
+}
+
 # Esc, with the main window focused, ends the program.
 escape_ends_the_program() {
   xdotool windowfocus --sync "$form1" 2>/dev/null || xdotool windowfocus "$form1"
   eventually "the device does not have the keyboard" has_keyboard "Kerno (Brevo) Simulator"
-  xdotool key Escape
-  wait_ended Esc
+  escape_ends Esc
 }
 
 # --- the device's picture on the screen --------------------------------------------------------
