@@ -16,8 +16,7 @@
 // The stored sound mode (XDG_CONFIG_HOME) picks what PLAY opens; the program is started in the
 // working folder. Meant for a display with no window manager (Xvfb). The click goes through the
 // XTEST extension, loaded at run time so that building this needs no more than Xlib.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x_window.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -37,6 +36,10 @@
 
 namespace {
 
+using kb::bench::IgnoreErrors;
+using kb::bench::Pixels;
+using kb::bench::WindowName;
+
 constexpr double kStillnessMs = 200;
 constexpr double kGiveUpMs = 20000;
 constexpr const char* kLauncher = "About Kerno - Brevo...";
@@ -51,35 +54,6 @@ double NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// A window off the screen or not mapped yet makes requests fail: that is expected here.
-int IgnoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-std::string WindowName(Display* display, Window window) {
-    char* name = nullptr;
-    std::string result;
-    if (XFetchName(display, window, &name) && name != nullptr) {
-        result = name;
-        XFree(name);
-    }
-    return result;
-}
-
-std::optional<std::vector<char>> Pixels(Display* display, Window window) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return std::nullopt;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return std::nullopt;
-    const auto size =
-        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
-    std::vector<char> pixels(image->data, image->data + size);
-    XDestroyImage(image);
-    return pixels;
 }
 
 // The time of the last change of the window's pixels before they stood still, or a negative

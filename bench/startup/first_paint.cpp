@@ -7,9 +7,7 @@
 // that moment. The window's pixels are read with XGetImage every 2 ms from the moment it maps.
 // The program is ended afterwards. Meant for a display with no window manager (Xvfb), where a
 // top-level window is a child of the root window.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x_window.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -26,6 +24,10 @@
 
 namespace {
 
+using kb::bench::IgnoreErrors;
+using kb::bench::Pixels;
+using kb::bench::WindowName;
+
 constexpr double kStillnessMs = 200;
 constexpr double kPollMs = 2;
 constexpr double kGiveUpMs = 20000;
@@ -34,53 +36,6 @@ double NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// A window that has gone, or is not viewable yet, makes requests fail: that is expected here.
-int IgnoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-std::string WindowName(Display* display, Window window) {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr) {
-        name.assign(reinterpret_cast<const char*>(data), count);
-        XFree(data);
-    }
-    if (name.empty()) {
-        char* plain = nullptr;
-        if (XFetchName(display, window, &plain) && plain != nullptr) {
-            name = plain;
-            XFree(plain);
-        }
-    }
-    return name;
-}
-
-// The window's pixels, or none while it cannot be read.
-std::optional<std::vector<char>> Pixels(Display* display, Window window) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return std::nullopt;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return std::nullopt;
-    const auto size =
-        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
-    std::vector<char> pixels(image->data, image->data + size);
-    // The size is part of what is seen.
-    pixels.insert(pixels.end(), reinterpret_cast<const char*>(&attributes.width),
-                  reinterpret_cast<const char*>(&attributes.width) + sizeof attributes.width);
-    XDestroyImage(image);
-    return pixels;
 }
 
 long PeakResidentKb(pid_t pid) {
