@@ -588,9 +588,14 @@ start_game_a() {
   xdotool mousedown 1
   sleep 0.2
   xdotool mouseup 1
+  local released=$EPOCHREALTIME
   shoot
   keep intro
-  [ "$(place_of "$counts")" = 0 ] || fail "a dog in the intro (white pixels in the boxes: $counts)"
+  # Only a picture taken well inside the intro's 6.7 s tells (a busy machine may take longer).
+  local within
+  within=$(awk -v a="$released" -v b="$EPOCHREALTIME" 'BEGIN { print (b - a < 5) ? 1 : 0 }')
+  [ "$within" = 0 ] || [ "$(place_of "$counts")" = 0 ] ||
+    fail "a dog in the intro (white pixels in the boxes: $counts)"
   wait_place play-starts 2
 }
 
