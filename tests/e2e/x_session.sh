@@ -322,7 +322,16 @@ find_launcher() {
       [ "${w:-}" = 269 ] && [ "$h" -ge 405 ] && [ "$h" -le 440 ] || return 1
       sx=${x#+} sy=$((${y#+} + h - 405))
     }
-    eventually "no launcher on the screen" launcher_block
+    # Where it stays: a compositor may show it at first in one place and then put it in another.
+    local last=""
+    launcher_stays() {
+      launcher_block || return 1
+      [ "$sx,$sy" = "$last" ] && return 0
+      last=$sx,$sy
+      sleep 0.2
+      return 1
+    }
+    eventually "no launcher on the screen" launcher_stays
     launcher_drawn
   else
     splash=$(wait_for "About Kerno - Brevo...")
@@ -396,16 +405,38 @@ wait_list() {
   wait_windows $((windows + $1)) "$what"
 }
 
+# click_at X Y: a left click there. A nested compositor busy with other work may drop a click
+# that comes just after the pointer's move: on native Wayland, where the protocol shows whether
+# the program got the press, the click is made again while it has not.
+click_at() {
+  point "$1" "$2"
+  if [ -n "$xdisplay" ]; then
+    xdotool click 1
+    return 0
+  fi
+  presses() { grep -c -E 'wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, 272, 1\)' "$work/app.log" || true; }
+  local before deadline=$((SECONDS + patience)) again=$((SECONDS + 3))
+  before=$(presses)
+  xdotool click 1
+  while [ "$(presses)" = "$before" ]; do
+    [ $SECONDS -ge $deadline ] && fail "a click at $1,$2 never reached the program"
+    if [ $SECONDS -ge $again ]; then
+      point "$1" "$2"
+      xdotool click 1
+      again=$((SECONDS + 3))
+    fi
+    sleep 0.05
+  done
+}
+
 # pick_no_sound_and_play: "(no sound)" picked in the launcher's list with the keyboard, then PLAY.
 pick_no_sound_and_play() {
   [ -n "$xdisplay" ] && windows=$(shown_windows)
-  point $((sx + 187)) $((sy + 340))
-  xdotool click 1
+  click_at $((sx + 187)) $((sy + 340))
   wait_list 1 || fail "the sound list did not open"
   xdotool key Down Down Down Return
   wait_list 0 || fail "the sound list did not close"
-  point $((sx + 134)) $((sy + 380))
-  xdotool click 1
+  click_at $((sx + 134)) $((sy + 380))
 }
 
 # From the launcher to the device in the middle of the screen, with "(no sound)" picked.
