@@ -24,6 +24,7 @@ work=$(mktemp -d)
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "${desktop_pid:-}" ] && kill "$desktop_pid" 2>/dev/null || true
+  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "${KB_E2E_KEEP:-}" ] || rm -rf "$work"
 }
@@ -117,10 +118,21 @@ nested_compositor() {
   # Keys go to the compositor's window wherever the pointer is.
   xdotool windowfocus "$nested_window"
 }
+# session_bus: a session bus of this run's own for the desktop (mutter insists on one), in
+# bus_env; the program is not given it, as before.
+session_bus() {
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3> "$work/bus" 4> "$work/bus.pid" ||
+    fail "no session bus"
+  bus_pid=$(cat "$work/bus.pid")
+  bus_env=(env "DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")")
+}
 case $desktop in
   bare) ;;
   openbox) x_window_manager openbox --sm-disable ;;
-  mutter) x_window_manager dbus-run-session -- mutter --replace --x11 --sm-disable ;;
+  mutter)
+    session_bus
+    x_window_manager "${bus_env[@]}" mutter --replace --x11 --sm-disable
+    ;;
   kwin)
     # Without compositing the root keeps its colour.
     x_window_manager env KWIN_COMPOSE=N kwin_x11 --replace
@@ -137,9 +149,9 @@ case $desktop in
       "${xwayland[@]}"
     ;;
   mutter-wayland)
-    # The session bus it insists on.
-    nested_compositor mutter env MUTTER_DEBUG_DUMMY_MODE_SPECS=${screen_w}x$screen_h \
-      dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=kb-wayland
+    session_bus
+    nested_compositor mutter "${bus_env[@]}" MUTTER_DEBUG_DUMMY_MODE_SPECS=${screen_w}x$screen_h \
+      mutter --nested --wayland --no-x11 --wayland-display=kb-wayland
     ;;
   kwin-wayland)
     # The installed binary carries a file capability that a container refuses to start; a copy
@@ -436,6 +448,9 @@ pick_no_sound_and_play() {
   wait_list 1 || fail "the sound list did not open"
   xdotool key Down Down Down Return
   wait_list 0 || fail "the sound list did not close"
+  # A compositor that places windows itself may have put the launcher elsewhere meanwhile
+  # (mutter, at times, once it has been clicked).
+  [ -n "$xdisplay" ] || find_launcher
   click_at $((sx + 134)) $((sy + 380))
 }
 
