@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds with warnings as errors and runs the whole suite; then builds again under
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs it once more. The GUI tests start
-# their own Xvfb.
+# Sets up the packages of the game and of its tests, builds with warnings as errors and runs the
+# whole suite; then builds again under AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# it once more. The GUI tests start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 
 jobs=$(nproc)
 for preset in ci asan; do

@@ -10,9 +10,69 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstring>
 #include <future>
 
+#ifndef KB_VERSION
+#error "KB_VERSION is the project's version, given by the build"
+#endif
+
+namespace {
+
+enum class Asked { Game, Help, Version };
+
+// --help and --version are answered before the application object is made, so that they need
+// no display. Every other argument goes on to the toolkit as before.
+Asked WhatIsAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return Asked::Help;
+        if (std::strcmp(argv[i], "--version") == 0) return Asked::Version;
+    }
+    return Asked::Game;
+}
+
+constexpr const char* kHelp =
+    "Usage: kernobrevo [--help | --version | QT-OPTION...]\n"
+    "The Kerno LCD handheld game on the desktop: Kerno the dog knocks the notes\n"
+    "rising from the piano away with his hammer before they wake the birds.\n"
+    "\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "Other options are the Qt toolkit's, such as -platform NAME or -display DISPLAY.\n"
+    "The program reads its SOUND folder and its texts in its current folder; the\n"
+    "installed command kernobrevo starts it in its data folder from anywhere.\n"
+    "\n"
+    "Keys: Left and Right move Kerno, CTRL strikes; Esc ends the program at once.\n"
+    "The device's buttons work with the mouse; the right button opens the menu.\n"
+    "Best scores: ~/.config/Orvane/KernoBrevo.conf (the menu's Reset Hiscores\n"
+    "sets both to 0). See kernobrevo(6) and readme.txt.\n";
+
+constexpr const char* kVersion = "kernobrevo " KB_VERSION "\n"
+                                 "Kerno - Brevo (Ludora) Simulator, version KB " KB_VERSION "\n"
+                                 "Copyright (c) 2026 Orvane. MIT License.\n";
+
+// What was asked, on standard output; a failed write (a closed or full output) is an error.
+int Answer(const char* text) {
+    const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written) return 0;
+    std::perror("kernobrevo: standard output");
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    switch (WhatIsAsked(argc, argv)) {
+    case Asked::Help:
+        return Answer(kHelp);
+    case Asked::Version:
+        return Answer(kVersion);
+    case Asked::Game:
+        break;
+    }
     // Start-up work is done beside the application object's making, which mostly waits for the
     // display: the fonts are readied (see FontWarmUp) and the pictures decoded, which makes no Qt
     // object (that would have to wait for the application).

@@ -318,9 +318,9 @@ void TSplashForm::Puls_PlayClick() {
             if (desktop_.notice)
                 desktop_.notice(
                     QStringLiteral("%1/SOUND/Chance.wav could not be loaded: the SOUND folder "
-                                   "lies beside the program, so start it from its own folder "
-                                   "(the kernobrevo command does), or reinstall it if the "
-                                   "folder is missing or incomplete")
+                                   "is looked for in the current folder, so start the program "
+                                   "in the folder that holds it (the kernobrevo command does), "
+                                   "or reinstall it if the folder is missing or incomplete")
                         .arg(QDir::currentPath()));
             if (desktop_.errorMessage) desktop_.errorMessage(Text(kSoundFolderBrokenMessage));
             // The next start asks for the sound mode again.

@@ -63,6 +63,23 @@ const Sdl* LoadedSdl() {
     return loaded;
 }
 
+// ALSA, which SDL tries when no sound server answers, tells of a missing card in nine lines of its
+// own on standard error; the one line OpenOutput prints says it for the player. Only an ALSA that
+// SDL has brought in, taken by the same name so that it is the same library; held from then on,
+// so that the quiet handler stays with it.
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaOnceLoaded() {
+    static bool quiet = false;
+    if (quiet) return;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    if (alsa == nullptr) return;
+    using SetHandler = int (*)(decltype(&IgnoreAlsa));
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsa);
+    quiet = true;
+}
+
 } // namespace
 
 SdlSoundLibrary::~SdlSoundLibrary() {
@@ -211,9 +228,7 @@ bool SdlSoundLibrary::OpenOutput() {
         device_ = OpenDevice(error);
         if (device_ != 0) return true;
         // Said once: the output is opened again after each quiet spell, the same way.
-        std::fprintf(stderr,
-                     "%s: no sound output could be opened (%s); the sound goes to SDL's silent "
-                     "output\n",
+        std::fprintf(stderr, "%s: no sound output was found (%s); the game is silent\n",
                      program_invocation_short_name, error.c_str());
         silentFallback_ = true;
     }
@@ -229,10 +244,14 @@ bool SdlSoundLibrary::OpenOutput() {
 
 unsigned SdlSoundLibrary::OpenDevice(std::string& error) {
     const Sdl& sdl = *LoadedSdl();
+    // Before the start, for a build of SDL that links ALSA, and after it, for one that loads it
+    // there.
+    QuietAlsaOnceLoaded();
     if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = sdl.GetError();
         return 0;
     }
+    QuietAlsaOnceLoaded();
     SDL_AudioSpec wanted{};
     wanted.freq = mixRate_;
     wanted.format = AUDIO_S16SYS;

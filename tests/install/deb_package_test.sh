@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the Debian package from the build, checks its fields and its files, unpacks it into a
-# throwaway root and starts the launcher there. Nothing is installed on the machine.
+# Makes the Debian package from the build, checks its fields and its files, has lintian check it
+# (an error or a warning fails), unpacks it into a throwaway root and starts the launcher there.
+# Nothing is installed on the machine.
 # usage: deb_package_test.sh BUILD_DIR CPACK
 set -euo pipefail
 build=$1 cpack=$2
@@ -23,20 +24,27 @@ done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *xdg-utils* ]] || fail "Recommends lacks xdg-utils"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$tmp/contents"
-for path in usr/bin/kernobrevo usr/share/kernobrevo/kernobrevo \
-  usr/share/kernobrevo/kernobrevo-sdl-sound.so usr/share/kernobrevo/SOUND/Chance.wav \
+for path in usr/games/kernobrevo usr/libexec/kernobrevo/kernobrevo \
+  usr/libexec/kernobrevo/kernobrevo-sdl-sound.so usr/share/kernobrevo/SOUND/Chance.wav \
   usr/share/kernobrevo/SOUND/Note28.wav usr/share/kernobrevo/readme.txt \
   usr/share/kernobrevo/whatsnew.txt usr/share/applications/kernobrevo.desktop \
   usr/share/metainfo/example.orvane.KernoBrevo.metainfo.xml \
   usr/share/icons/hicolor/16x16/apps/example.orvane.KernoBrevo.png \
-  usr/share/icons/hicolor/256x256/apps/example.orvane.KernoBrevo.png; do
+  usr/share/icons/hicolor/256x256/apps/example.orvane.KernoBrevo.png \
+  usr/share/man/man6/kernobrevo.6.gz usr/share/doc/kernobrevo/copyright \
+  usr/share/doc/kernobrevo/changelog.gz; do
   grep -qx "./$path" "$tmp/contents" || fail "the package lacks /$path"
 done
 # Everything lies below /usr.
 ! grep -v -e '^\./$' -e '^\./usr/' "$tmp/contents" || fail "files outside /usr"
 
+# Every tag is shown, the informational and pedantic ones too; an error or a warning fails.
+lintian --pedantic --display-info --display-experimental --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
+  { cat "$tmp/lintian.log" >&2; fail "lintian"; }
+cat "$tmp/lintian.log"
+
 dpkg -x "$deb" "$tmp/root"
-grep -qx "Exec=/usr/bin/kernobrevo" "$tmp/root/usr/share/applications/kernobrevo.desktop" ||
+grep -qx "Exec=/usr/games/kernobrevo" "$tmp/root/usr/share/applications/kernobrevo.desktop" ||
   fail "Exec= of the menu entry"
-started_from_folder "$tmp/root/usr/bin/kernobrevo" "$tmp/root/usr/share/kernobrevo"
+started_from_folder "$tmp/root/usr/games/kernobrevo" "$tmp/root/usr/share/kernobrevo"
 echo "deb package: ok"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix, validates the menu entry and the metainfo, checks the icons,
-# then moves the whole tree and starts the launcher from another folder.
+# Installs into a temporary prefix, checks where each file went, validates the menu entry and the
+# metainfo, checks the icons, asks the installed command for --help and --version with no
+# display, then moves the whole tree and starts the launcher from another folder.
 # usage: install_tree_test.sh BUILD_DIR CMAKE
 set -euo pipefail
 build=$1 cmake=$2
@@ -8,24 +9,53 @@ source "$(dirname "$0")/started_from_folder.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
+# The command in games/, the program and its module in libexec/kernobrevo/, the data in share/.
+for f in games/kernobrevo libexec/kernobrevo/kernobrevo libexec/kernobrevo/kernobrevo-sdl-sound.so \
+  share/kernobrevo/SOUND/Chance.wav share/kernobrevo/SOUND/Note28.wav \
+  share/kernobrevo/readme.txt share/kernobrevo/whatsnew.txt share/man/man6/kernobrevo.6.gz \
+  share/doc/kernobrevo/copyright share/doc/kernobrevo/changelog.gz; do
+  [ -f "$prefix/$f" ] || fail "$f missing"
+done
+[ -z "$(find "$prefix/share" -type f -exec file {} + | grep ELF)" ] || fail "a binary under share/"
+[ ! -e "$prefix/bin" ] || fail "something in bin/: $(ls "$prefix/bin")"
+
 entry=$prefix/share/applications/kernobrevo.desktop
 desktop-file-validate "$entry"
-grep -qx "Exec=$prefix/bin/kernobrevo" "$entry" || { echo "FAIL: Exec= of $entry" >&2; exit 1; }
-appstreamcli validate --no-net "$prefix/share/metainfo/example.orvane.KernoBrevo.metainfo.xml"
+grep -qx "Exec=$prefix/games/kernobrevo" "$entry" || fail "Exec= of $entry"
+# Everything but the reach of the homepage, which needs the network (and an .example address
+# has none). "example" is the reserved top level of such addresses, which appstream takes for a
+# name that may not be a reversed domain.
+appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic \
+  "$prefix/share/metainfo/example.orvane.KernoBrevo.metainfo.xml"
 
 for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/example.orvane.KernoBrevo.png
   file "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
-    { echo "FAIL: $icon is not a $size x $size PNG with alpha" >&2; exit 1; }
-done
-for f in kernobrevo kernobrevo-sdl-sound.so SOUND/Chance.wav SOUND/Note28.wav readme.txt \
-  whatsnew.txt; do
-  [ -f "$prefix/share/kernobrevo/$f" ] || { echo "FAIL: share/kernobrevo/$f missing" >&2; exit 1; }
+    fail "$icon is not a $size x $size PNG with alpha"
 done
 
+# --help and --version answer on standard output and end, with no display and no settings
+# written; the version is the project's.
+version=$(sed -n 's/^project(KernoBrevo VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+for option in --help -h --version; do
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$tmp/config" \
+    "$prefix/games/kernobrevo" "$option" >"$tmp/out" 2>"$tmp/err") ||
+    fail "kernobrevo $option ended with status $?: $(cat "$tmp/err")"
+  [ ! -s "$tmp/err" ] || fail "kernobrevo $option wrote to standard error: $(cat "$tmp/err")"
+  [ ! -e "$tmp/config" ] || fail "kernobrevo $option wrote settings"
+  case $option in
+    --version) want="kernobrevo $version" ;;
+    *) want="Usage: kernobrevo " ;;
+  esac
+  [[ "$(head -n 1 "$tmp/out")" == "$want"* ]] || fail "kernobrevo $option printed: $(cat "$tmp/out")"
+done
+! "$prefix/libexec/kernobrevo/kernobrevo" --version >/dev/full 2>/dev/null ||
+  fail "--version into a full output ended with status 0"
+
 mv "$prefix" "$tmp/moved"
-started_from_folder "$tmp/moved/bin/kernobrevo" "$tmp/moved/share/kernobrevo"
+started_from_folder "$tmp/moved/games/kernobrevo" "$tmp/moved/share/kernobrevo"
 echo "install tree: ok"

@@ -132,8 +132,65 @@ TEST_F(SdlSoundFallbackTest, OpensTheSilentOutputWhenNoOutputOpensAndSaysSoOnce)
     EXPECT_TRUE(closed);
     EXPECT_TRUE(fallback_.OutputOpen());
     EXPECT_EQ(fallback_.OutputDriver(), "dummy");
-    EXPECT_NE(said.find("no sound output could be opened ("), std::string::npos) << said;
-    EXPECT_NE(said.find("silent output"), std::string::npos) << said;
+    EXPECT_NE(said.find("no sound output was found ("), std::string::npos) << said;
+    EXPECT_NE(said.find("the game is silent"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Sets an environment variable for the length of a test, and puts back what was there before.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* was = std::getenv(name)) previous_ = was;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (previous_) {
+            setenv(name_, previous_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+// ALSA with no device to open, as on a machine without a sound card: its configuration is empty.
+class SdlSoundNoCardTest : public SdlSoundTest {
+protected:
+    void SetUp() override {
+        SdlSoundTest::SetUp();
+        kb::test::WriteBytes(folder_ / "asound.conf", "");
+        alsaConfig_.emplace("ALSA_CONFIG_PATH", (folder_ / "asound.conf").string());
+        driver_.emplace("SDL_AUDIODRIVER", "alsa");
+    }
+    void TearDown() override {
+        noCard_.Close();
+        driver_.reset();
+        alsaConfig_.reset();
+        SdlSoundTest::TearDown();
+    }
+
+    std::optional<ScopedEnv> alsaConfig_;
+    std::optional<ScopedEnv> driver_;
+    SdlSoundLibrary noCard_;
+};
+
+TEST_F(SdlSoundNoCardTest, OneLineSaysNoOutputWasFoundInsteadOfAlsasOwn) {
+    noCard_.Init(22050, 64, 0);
+    const SampleHandle chance = noCard_.Sample_Load(-1, "SOUND/Chance.wav", 0x2000, 0);
+    ASSERT_NE(chance, 0u);
+    ::testing::internal::CaptureStderr();
+    noCard_.PlaySound(SoundLibrary::kAnyFreeChannel, chance);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(noCard_.OutputDriver(), "dummy");
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_NE(said.find("no sound output was found ("), std::string::npos) << said;
+    EXPECT_NE(said.find("the game is silent\n"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
