@@ -4,6 +4,8 @@
 #include "screen/compositor.h"
 #include "settings/settings_store.h"
 
+#include <QAction>
+#include <QActionEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -277,8 +279,22 @@ void TForm1::MapAnew(QPoint at) {
     activateWindow();
 }
 
+void TForm1::actionEvent(QActionEvent* event) {
+    // The menu's keys are taken by the toolkit before the window sees them: their shortcut
+    // events are watched instead.
+    if (event->type() == QEvent::ActionAdded)
+        event->action()->installEventFilter(this);
+    else if (event->type() == QEvent::ActionRemoved)
+        event->action()->removeEventFilter(this);
+    QWidget::actionEvent(event);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Move) placing_.reset();
+    // A key the menu takes is a press all the same: it stops a held key's repeat, before its
+    // item acts. No key of the device is a menu key, so the game sees nothing of it.
+    if (event->type() == QEvent::Shortcut && watched != windowHandle())
+        Handle([&] { keys_->Press(-1, 0); });
     return QWidget::eventFilter(watched, event);
 }
 

@@ -21,7 +21,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char** argv) {
     // No display and no sound card: the same windows on the offscreen platform, the same sound
-    // layer on SDL's silent output.
+    // layer (our mixer on SDL2's audio output) on SDL's silent output.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
     qInstallMessageHandler(QuietQtMessages);

@@ -52,7 +52,8 @@ private:
     Qt::MouseButtons held_;
     QWidget* capture_ = nullptr;
     VirtualWallClock wallClock_;
-    // SDL2_mixer on its silent output, loaded as the desktop program loads it: when sound opens.
+    // Our mixer on SDL2's silent audio output, loaded as the desktop program loads it: when sound
+    // opens.
     DeferredSoundLibrary sdl_{SoundModulePath(), DeferredSoundLibrary::Output::Silent};
     std::unique_ptr<RecordingSoundLibrary> sound_;
     std::unique_ptr<Program> program_;

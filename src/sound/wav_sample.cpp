@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -34,12 +35,11 @@ std::int16_t Sample16(const std::string& data, std::size_t at, int bits) {
     return static_cast<std::int16_t>(U16(data, at));
 }
 
-// Reads `bytes.size()` bytes from `at`, all of them or fails.
-bool ReadAt(int file, std::string& bytes, std::uint64_t at) {
+// Reads `size` bytes from `at`, all of them or fails.
+bool ReadAt(int file, char* into, std::size_t size, std::uint64_t at) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+    while (done < size) {
+        const ssize_t n = pread(file, into + done, size - done, static_cast<off_t>(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -114,17 +114,33 @@ std::optional<PcmSample> LoadWavSample(const std::string& path, int outputRate) 
     const auto fileSize = static_cast<std::uint64_t>(info.st_size);
     std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kWavHeadBytes)),
                      '\0');
-    if (!ReadAt(file.fd(), head, 0)) return std::nullopt;
+    if (!ReadAt(file.fd(), head.data(), head.size(), 0)) return std::nullopt;
     const std::optional<WavFormat> format = ParseWavHeader(head, fileSize);
     if (!format) return std::nullopt;
 
+    // The game's own samples are 16-bit at the output's rate: on this byte order their data are
+    // the sample as it is kept, and are read straight into it (PLAY waits for all 38).
+    if constexpr (std::endian::native == std::endian::little) {
+        if (format->bits == 16 && format->rate == outputRate) {
+            PcmSample sample;
+            sample.channels = format->channels;
+            const auto bytes = static_cast<std::size_t>(format->dataBytes);
+            sample.data.resize(bytes / sizeof(std::int16_t));
+            auto* into = reinterpret_cast<char*>(sample.data.data());
+            if (format->dataOffset + format->dataBytes <= head.size())
+                std::memcpy(into, head.data() + format->dataOffset, bytes);
+            else if (!ReadAt(file.fd(), into, bytes, format->dataOffset))
+                return std::nullopt;
+            return sample;
+        }
+    }
     std::string data;
     if (format->dataOffset + format->dataBytes <= head.size()) {
         data = head.substr(static_cast<std::size_t>(format->dataOffset),
                            static_cast<std::size_t>(format->dataBytes));
     } else {
         data.resize(static_cast<std::size_t>(format->dataBytes));
-        if (!ReadAt(file.fd(), data, format->dataOffset)) return std::nullopt;
+        if (!ReadAt(file.fd(), data.data(), data.size(), format->dataOffset)) return std::nullopt;
     }
 
     PcmSample sample;

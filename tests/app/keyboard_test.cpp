@@ -11,6 +11,9 @@
 #include <QStyleHints>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 namespace kb {
 namespace {
 
@@ -181,6 +184,32 @@ TEST_F(Keyboard, OpeningTheMenuReleasesTheHeldKeys) {
     EXPECT_FALSE(form1.Keys().Held(39));
     EXPECT_FALSE(form1.Keys().RepeatTimer().Enabled());
     menu.close();
+}
+
+TEST_F(Keyboard, AMenuKeyStopsAHeldKeysRepeatAndStillActs) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        const char* request;
+    };
+    for (const Case& c :
+         {Case{"F2", Qt::Key_F2, "open readme.txt"}, Case{"F3", Qt::Key_F3, "open whatsnew.txt"},
+          Case{"F4", Qt::Key_F4, "open Manual.EXE"}}) {
+        TForm1& form1 = ActiveInPlay();
+        log.clear();
+        SendKey(form1, QEvent::KeyPress, Qt::Key_Right, kRightArrow);
+        const Timer& repeat = form1.Keys().RepeatTimer();
+        ASSERT_TRUE(repeat.Enabled()) << c.name;
+        // Through the toolkit's shortcuts, as a real key goes.
+        QTest::keyPress(&form1, c.key);
+        EXPECT_FALSE(repeat.Enabled()) << c.name;
+        // Only the repeat stops: the arrow is still down, and the menu's item still acts.
+        EXPECT_TRUE(form1.Keys().Held(39)) << c.name;
+        EXPECT_EQ(log, std::vector<std::string>{c.request}) << c.name;
+        QTest::keyRelease(&form1, c.key);
+        SendKey(form1, QEvent::KeyRelease, Qt::Key_Right, kRightArrow);
+        EXPECT_FALSE(form1.Keys().Held(39)) << c.name;
+    }
 }
 
 TEST_F(Keyboard, AHeldArrowRepeatsAtTheUsualDelayThenAtTheDesktopsRate) {

@@ -36,6 +36,9 @@ WavSpec Spec(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, int
 // length in time kept.
 const Conversion kConversions[] = {
     {"GameFormat", Spec(1, 22050, 16, 2205), 1, 2205, 8000},
+    // Read past the first block of the file, as Start.wav is.
+    {"GameFormatLong", Spec(1, 22050, 16, 150000), 1, 150000, 8000},
+    {"StereoLong", Spec(2, 22050, 16, 40000), 2, 40000, 8000},
     {"Stereo", Spec(2, 22050, 16, 100), 2, 100, 8000},
     // 8-bit samples are unsigned around 128: 128 + 31 is 31 steps of 256 above silence.
     {"EightBits", Spec(1, 22050, 8, 100), 1, 100, 31 * 256},
