@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -58,6 +60,27 @@ inline std::optional<std::vector<char>> Pixels(Display* display, Window window) 
                   reinterpret_cast<const char*>(&attributes.width) + sizeof attributes.width);
     XDestroyImage(image);
     return pixels;
+}
+
+// The display, with the errors of windows not there ignored and the root's new windows reported
+// (MapNotify); null where there is no display.
+inline Display* OpenWatchingMaps() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return nullptr;
+    XSetErrorHandler(IgnoreErrors);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    return display;
+}
+
+// The program argv[0] with its arguments, as a child; negative if it could not be made.
+inline pid_t StartChild(char** argv) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    return pid;
 }
 
 } // namespace kb::bench

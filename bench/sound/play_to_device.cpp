@@ -36,7 +36,6 @@
 
 namespace {
 
-using kb::bench::IgnoreErrors;
 using kb::bench::Pixels;
 using kb::bench::WindowName;
 
@@ -133,22 +132,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "play-to-device: no libXtst.so.6\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = kb::bench::OpenWatchingMaps();
     if (display == nullptr) {
         std::fprintf(stderr, "play-to-device: cannot open the display\n");
         return 2;
     }
-    XSetErrorHandler(IgnoreErrors);
     const Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, False);
 
     const double start = NowMs();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[2], argv + 2);
-        _exit(127);
-    }
+    const pid_t pid = kb::bench::StartChild(argv + 2);
     const auto fail = [&](const char* why) {
         std::fprintf(stderr, "play-to-device: %s\n", why);
         kill(pid, SIGKILL);

@@ -24,7 +24,6 @@
 
 namespace {
 
-using kb::bench::IgnoreErrors;
 using kb::bench::Pixels;
 using kb::bench::WindowName;
 
@@ -61,22 +60,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string wanted = argv[1];
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = kb::bench::OpenWatchingMaps();
     if (display == nullptr) {
         std::fprintf(stderr, "first-paint: cannot open the display\n");
         return 2;
     }
-    XSetErrorHandler(IgnoreErrors);
-    const Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, False);
 
     const double start = NowMs();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[2], argv + 2);
-        _exit(127);
-    }
+    const pid_t pid = kb::bench::StartChild(argv + 2);
     if (pid < 0) {
         std::perror("first-paint: fork");
         return 2;
