@@ -12,7 +12,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -34,6 +36,26 @@ private:
 
 constexpr kb::Millis kHour = 3600LL * 1000;
 
+// The core made ready as the program makes it, with the sound on and nothing heard.
+kb::GameCore& Ready(kb::GameCore& core, kb::IntegerStore& store) {
+    core.FormCreate(store);
+    core.Sound.SoundOn = true;
+    core.Sound.CaricaSuoni(1, [] {});
+    return core;
+}
+
+// A run of the device on the virtual clock, and the bot at its buttons with the given seed and
+// skill; the bot looks at the segments the ready core shows.
+struct BotRun {
+    BotRun(std::uint64_t seed, double skill) : bot(Ready(core, store), seed, skill) {}
+    kb::Scheduler timers;
+    kb::VirtualWallClock clock{&timers};
+    SilentLibrary library;
+    kb::test::MemoryStore store;
+    kb::GameCore core{kb::test::SyntheticPictures(), library, clock, timers};
+    kb::Bot bot;
+};
+
 // The argument is the player's skill in percent.
 void BM_VirtualHourOfGameB(benchmark::State& state) {
     const double skill = static_cast<double>(state.range(0)) / 100.0;
@@ -42,30 +64,20 @@ void BM_VirtualHourOfGameB(benchmark::State& state) {
     std::uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto timers = std::make_unique<kb::Scheduler>();
-        kb::VirtualWallClock clock(timers.get());
-        SilentLibrary library;
-        kb::test::MemoryStore store;
-        auto core =
-            std::make_unique<kb::GameCore>(kb::test::SyntheticPictures(), library, clock, *timers);
-        core->FormCreate(store);
-        core->Sound.SoundOn = true;
-        core->Sound.CaricaSuoni(1, [] {});
-        kb::Bot bot(*core, seed++, skill);
-        bot.PlayGameA(false);
+        auto run = std::make_unique<BotRun>(seed++, skill);
+        run->bot.PlayGameA(false);
         bool wasInGame = false;
-        timers->afterRun = [&](const kb::Timer&) {
+        run->timers.afterRun = [&](const kb::Timer&) {
             ++runs;
-            if (wasInGame && !core->InGame) ++games;
-            wasInGame = core->InGame;
+            if (wasInGame && !run->core.InGame) ++games;
+            wasInGame = run->core.InGame;
         };
         state.ResumeTiming();
 
-        kb::PlayUntil(*timers, bot, kHour);
+        kb::PlayUntil(run->timers, run->bot, kHour);
 
         state.PauseTiming();
-        core.reset();
-        timers.reset();
+        run.reset();
         state.ResumeTiming();
     }
     // Virtual seconds per real second, and what an hour held.
@@ -108,22 +120,12 @@ void BM_HeadlessMemory(benchmark::State& state) {
     double atEnd = 0;
     for (auto _ : state) {
         const double before = ResidentMb();
-        auto timers = std::make_unique<kb::Scheduler>();
-        kb::VirtualWallClock clock(timers.get());
-        SilentLibrary library;
-        kb::test::MemoryStore store;
-        auto core =
-            std::make_unique<kb::GameCore>(kb::test::SyntheticPictures(), library, clock, *timers);
-        core->FormCreate(store);
-        core->Sound.SoundOn = true;
-        core->Sound.CaricaSuoni(1, [] {});
-        kb::Bot bot(*core, 1, 0.9);
-        bot.PlayGameA(false);
-        kb::PlayUntil(*timers, bot, length);
+        auto run = std::make_unique<BotRun>(1, 0.9);
+        run->bot.PlayGameA(false);
+        kb::PlayUntil(run->timers, run->bot, length);
         atEnd = ResidentMb();
         growth = atEnd - before;
-        core.reset();
-        timers.reset();
+        run.reset();
     }
     state.counters["RSS MB"] = atEnd;
     state.counters["RSS growth MB"] = growth;

@@ -11,6 +11,7 @@
 
 #include "../../tests/settings/temp_folder.h"
 #include "../../tests/sound/wav_file.h"
+#include "thread_totals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,33 +170,11 @@ BENCHMARK(BM_FirstPlayAfterASilence)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 
-struct ThreadTotals {
-    double cpuNs = 0;
-    double switches = 0;
-};
+using kb::bench::ThreadTotals;
 
 // Over the threads alive now, the process's own included.
 ThreadTotals Totals() {
-    ThreadTotals totals;
-    DIR* dir = opendir("/proc/self/task");
-    if (dir == nullptr) return totals;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        const std::string task = std::string("/proc/self/task/") + entry->d_name;
-        std::ifstream schedstat(task + "/schedstat");
-        double ns = 0;
-        if (schedstat >> ns) totals.cpuNs += ns;
-        std::ifstream status(task + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.find("ctxt_switches:") == std::string::npos) continue;
-            std::istringstream value(line.substr(line.find(':') + 1));
-            double n = 0;
-            value >> n;
-            totals.switches += n;
-        }
-    }
-    closedir(dir);
-    return totals;
+    return kb::bench::Totals("/proc/self");
 }
 
 // The layer open, the samples loaded, one sound played and ended, then nothing for the quiet

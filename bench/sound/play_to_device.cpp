@@ -16,6 +16,7 @@
 // The stored sound mode (XDG_CONFIG_HOME) picks what PLAY opens; the program is started in the
 // working folder. Meant for a display with no window manager (Xvfb). The click goes through the
 // XTEST extension, loaded at run time so that building this needs no more than Xlib.
+#include "thread_totals.h"
 #include "x_window.h"
 
 #include <dirent.h>
@@ -80,37 +81,10 @@ long StatusKb(pid_t pid, const char* field) {
     return -1;
 }
 
-struct ThreadTotals {
-    double cpuNs = 0;
-    double switches = 0;
-};
+using kb::bench::ThreadTotals;
 
-// Summed over the threads alive now; a thread that ends between two readings takes its share
-// with it, which can only make the figures smaller.
 ThreadTotals Totals(pid_t pid) {
-    ThreadTotals totals;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (dir == nullptr) return totals;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        const std::string task = tasks + "/" + entry->d_name;
-        std::ifstream schedstat(task + "/schedstat");
-        double ns = 0;
-        if (schedstat >> ns) totals.cpuNs += ns;
-        std::ifstream status(task + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-                std::istringstream value(line.substr(line.find(':') + 1));
-                double n = 0;
-                value >> n;
-                totals.switches += n;
-            }
-        }
-    }
-    closedir(dir);
-    return totals;
+    return kb::bench::Totals("/proc/" + std::to_string(pid));
 }
 
 } // namespace
