@@ -32,8 +32,8 @@ trap cleanup EXIT
 # fail WHY: the run ends, saying why and what the program printed. To standard error, so that a
 # failure inside $(...) is seen too.
 fail() {
-  [ -n "${KB_E2E_SHOTS:-}" ] && [ -f "$work/screen.png" ] && mkdir -p "$KB_E2E_SHOTS" &&
-    cp "$work/screen.png" "$KB_E2E_SHOTS/$desktop-failed.png"
+  [ -n "${KB_E2E_SHOTS:-}" ] && [ -f "$work/screen.ppm" ] && mkdir -p "$KB_E2E_SHOTS" &&
+    convert "$work/screen.ppm" "$KB_E2E_SHOTS/$desktop-failed.png"
   {
     echo "FAIL ($desktop): $*"
     if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
@@ -221,7 +221,7 @@ point() {
 # way, in the bottom-right corner, where nothing of it shows but its tip.
 park_pointer() { nested && point $((screen_w - 1)) $((screen_h - 1)) || true; }
 
-# shoot_screen: a screenshot of the screen the program sees, into $work/screen.png; on a nested
+# shoot_screen: a screenshot of the screen the program sees, into $work/screen.ppm; on a nested
 # compositor the corner where the pointer's tip may show is painted over in the colour of the
 # empty desktop's bottom-left corner.
 shoot_screen() {
@@ -229,36 +229,36 @@ shoot_screen() {
   local corner=()
   nested && [ -n "${background:-}" ] &&
     corner=(-fill "#$background" -draw "rectangle $((screen_w - 16)),$((screen_h - 16)) $screen_w,$screen_h")
-  import -window root -crop "${screen_w}x${screen_h}+0+0" +repage "$work/screen.png"
-  [ ${#corner[@]} = 0 ] || convert "$work/screen.png" "${corner[@]}" "$work/screen.png"
+  import -window root -crop "${screen_w}x${screen_h}+0+0" +repage -depth 8 "$work/screen.ppm"
+  [ ${#corner[@]} = 0 ] || convert "$work/screen.ppm" "${corner[@]}" "$work/screen.ppm"
 }
 
 # The desktop before the program starts, once it has drawn itself (the same for a second): what
 # shows where no window is.
 background=""
 shoot_screen
-background=$(convert "$work/screen.png" -format "%[hex:p{5,$((screen_h - 5))}]" info:)
+background=$(convert "$work/screen.ppm" -format "%[hex:p{5,$((screen_h - 5))}]" info:)
 shoot_screen
-cp "$work/screen.png" "$work/empty.png"
+cp "$work/screen.ppm" "$work/empty.ppm"
 still=0
 desktop_still() {
   sleep 0.25
   shoot_screen
-  if [ "$(compare -metric AE "$work/screen.png" "$work/empty.png" null: 2>&1 || true)" = 0 ]; then
+  if [ "$(compare -metric AE "$work/screen.ppm" "$work/empty.ppm" null: 2>&1 || true)" = 0 ]; then
     still=$((still + 1))
   else
     still=0
-    cp "$work/screen.png" "$work/empty.png"
+    cp "$work/screen.ppm" "$work/empty.ppm"
   fi
   [ $still -ge 4 ]
 }
 eventually "$desktop does not settle on a picture" desktop_still
-background=$(convert "$work/empty.png" -format "%[hex:p{5,$((screen_h - 5))}]" info:)
+background=$(convert "$work/empty.ppm" -format "%[hex:p{5,$((screen_h - 5))}]" info:)
 shoot_screen
-cp "$work/screen.png" "$work/empty.png"
+cp "$work/screen.ppm" "$work/empty.ppm"
 # Black all over: a black launcher is told from it by its frame only.
 black_desktop=no
-[ "$(convert "$work/empty.png" -format "%[fx:maxima.r+maxima.g+maxima.b]" info:)" = 0 ] &&
+[ "$(convert "$work/empty.ppm" -format "%[fx:maxima.r+maxima.g+maxima.b]" info:)" = 0 ] &&
   black_desktop=yes
 
 # focused_window: on native Wayland, the title of the window that has the keyboard, as the
@@ -316,12 +316,12 @@ find_launcher() {
       if [ $black_desktop = yes ]; then
         # What is not black is the compositor's frame above the launcher, 269 wide, and what
         # the launcher shows: the launcher starts in the first black row below the frame.
-        read -r w h x y < <(convert "$work/screen.png" -alpha off -fill white +opaque "#000000" \
+        read -r w h x y < <(convert "$work/screen.ppm" -alpha off -fill white +opaque "#000000" \
           -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
         [ "${w:-}" = 269 ] || return 1
         x=${x#+} y=${y#+}
         local below
-        below=$(convert "$work/screen.png" -crop "1x$((screen_h - y))+$((x + 1))+$y" +repage \
+        below=$(convert "$work/screen.ppm" -crop "1x$((screen_h - y))+$((x + 1))+$y" +repage \
           -alpha off -depth 8 txt:- | awk -F'[,:]' '/^[0-9]/ && !/#000000/ { frame = 1 } frame && /#000000/ { print $2; exit }')
         [ -n "$below" ] && [ "$below" -gt 0 ] || return 1
         sx=$x sy=$((y + below))
@@ -329,7 +329,7 @@ find_launcher() {
       fi
       # The launcher is the one black block on the screen. The title the toolkit draws above an
       # active window is black too: the launcher is the bottom 405 rows of the block.
-      read -r w h x y < <(convert "$work/screen.png" -alpha off -fill white +opaque "#000000" \
+      read -r w h x y < <(convert "$work/screen.ppm" -alpha off -fill white +opaque "#000000" \
         -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
       [ "${w:-}" = 269 ] && [ "$h" -ge 405 ] && [ "$h" -le 440 ] || return 1
       sx=${x#+} sy=$((${y#+} + h - 405))
@@ -354,7 +354,7 @@ find_launcher() {
       read -r sx sy w h < <(geometry_of "$splash")
       [ "$w" = 269 ] && [ "$h" = 405 ] || fail "launcher is $w x $h"
       shoot_screen
-      drawn=$(convert "$work/screen.png" -alpha off \
+      drawn=$(convert "$work/screen.ppm" -alpha off \
         -format "%[hex:p{$((sx + 1)),$((sy + 1))}] %[hex:p{5,$((screen_h - 5))}]" info:)
       local here="$sx,$sy $drawn"
       [ "$here" = "$last" ] && [ "$drawn" = "000000 $background" ] && return 0
@@ -372,7 +372,7 @@ launcher_drawn() {
   local drawn="" want="000000 $background"
   is_drawn() {
     shoot_screen
-    drawn=$(convert "$work/screen.png" -alpha off \
+    drawn=$(convert "$work/screen.ppm" -alpha off \
       -format "%[hex:p{$((sx + 1)),$((sy + 1))}] %[hex:p{5,$((screen_h - 5))}]" info:)
     [ "$drawn" = "$want" ]
   }
@@ -382,7 +382,7 @@ launcher_drawn() {
     if [ $SECONDS -ge $deadline ]; then
       # Where black shows on the screen, for the report.
       local black
-      black=$(convert "$work/screen.png" -alpha off -fill white +opaque "#000000" -trim \
+      black=$(convert "$work/screen.ppm" -alpha off -fill white +opaque "#000000" -trim \
         -format "%wx%h%X%Y" info: 2>/dev/null || true)
       fail "the launcher is not drawn at $sx,$sy (pixels $drawn; black on the screen: ${black:-none})"
     fi
@@ -527,19 +527,19 @@ device_reference() {
 # device drawn with its top-left corner at X, Y (0: the whole device shows there).
 device_pixels_at() {
   device_reference
-  convert "$work/screen.png" -crop "329x580+$1+$2" +repage "$work/crop.png"
-  convert "$work/crop.png" "$work/device.png" -composite "$work/expected.png"
-  { compare -metric AE "$work/crop.png" "$work/expected.png" null: 2>&1 || true; } | cut -d" " -f1
+  convert "$work/screen.ppm" -crop "329x580+$1+$2" +repage "$work/crop.ppm"
+  convert "$work/crop.ppm" "$work/device.png" -composite "$work/expected.ppm"
+  { compare -metric AE "$work/crop.ppm" "$work/expected.ppm" null: 2>&1 || true; } | cut -d" " -f1
 }
 # nothing_but_launcher: how many pixels of the screen, outside the launcher and its frame, are
 # not as on the empty desktop.
 nothing_but_launcher() {
   shoot_screen
   local box=(-fill black -draw "rectangle $((sx - 64)),$((sy - 64)) $((sx + 269 + 64)),$((sy + 405 + 64))")
-  convert "$work/screen.png" -alpha off "${box[@]}" "$work/outside.png"
-  convert "$work/empty.png" -alpha off "${box[@]}" "$work/empty-outside.png"
+  convert "$work/screen.ppm" -alpha off "${box[@]}" "$work/outside.ppm"
+  convert "$work/empty.ppm" -alpha off "${box[@]}" "$work/empty-outside.ppm"
   # A desktop may draw its background anew, dithered a little differently.
-  { compare -metric AE -fuzz 4% "$work/outside.png" "$work/empty-outside.png" null: 2>&1 || true; } | cut -d" " -f1
+  { compare -metric AE -fuzz 4% "$work/outside.ppm" "$work/empty-outside.ppm" null: 2>&1 || true; } | cut -d" " -f1
 }
 # device_on_screen: form_x, form_y := where the device's picture is: on X its window's place, on
 # Wayland the box of what is not as on the empty desktop; fails unless the whole device shows
@@ -555,7 +555,7 @@ device_on_screen() {
     else
       # The outline leaves out the window's first column.
       shoot_screen
-      read -r w h x y < <(convert "$work/screen.png" "$work/empty.png" -alpha off -compose difference \
+      read -r w h x y < <(convert "$work/screen.ppm" "$work/empty.ppm" -alpha off -compose difference \
         -composite -threshold 4% -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
       x=${x#+} y=${y#+}
       [ -n "$x" ] && x=$((x - 1))
@@ -583,7 +583,7 @@ boxes=("103 175 16 20" "135 176 16 19" "178 176 15 19" "210 175 15 20" "227 199 
 lit=100 dark=20
 
 shots=0
-# shoot: a screenshot into $work/screen.png; `counts` gets the white pixels in each box of the
+# shoot: a screenshot into $work/screen.ppm; `counts` gets the white pixels in each box of the
 # device at form_x, form_y.
 shoot() {
   shoot_screen
@@ -592,14 +592,14 @@ shoot() {
     read -r x y w h <<< "$b"
     crops+=("(" mpr:shot -crop "${w}x${h}+$((form_x + x))+$((form_y + y))" +repage ")")
   done
-  counts=$(convert "$work/screen.png" -colorspace gray -threshold 80% -write mpr:shot +delete \
+  counts=$(convert "$work/screen.ppm" -colorspace gray -threshold 80% -write mpr:shot +delete \
     "${crops[@]}" -format "%[fx:round(mean*w*h)] " info:)
 }
 keep() { # keep NAME: the last screenshot, kept where KB_E2E_SHOTS says
   shots=$((shots + 1))
   [ -z "${KB_E2E_SHOTS:-}" ] && return 0
   mkdir -p "$KB_E2E_SHOTS"
-  cp "$work/screen.png" "$KB_E2E_SHOTS/$desktop-$(printf %02d $shots)-$1.png"
+  convert "$work/screen.ppm" "$KB_E2E_SHOTS/$desktop-$(printf %02d $shots)-$1.png"
 }
 # The dog where it stands: the one box lit, 1..4, or 5 for the fallen dog; 0 for none lit,
 # - for a picture of another kind.
