@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/virtual_keys.h"
+#include "app/x11_sync_request.h"
 #include "screen/compositor.h"
 #include "settings/settings_store.h"
 
@@ -237,6 +238,7 @@ void TForm1::ShowUntilPlay() {
     // window shown whatever a program asks: on X the window is shown before the launcher. A
     // Wayland window cannot be kept off the screen: there PLAY shows it first.
     if (OnPlatform("wayland")) return;
+    LeaveOutSyncRequests(*this);
     show();
     activateWindow();
 }
@@ -274,6 +276,7 @@ void TForm1::MapAnew(QPoint at) {
     // Some place a window only where it was made (Weston's XWayland): a new one is made there.
     destroy();
     move(at);
+    LeaveOutSyncRequests(*this);
     show();
     raise();
     activateWindow();

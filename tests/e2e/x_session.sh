@@ -635,7 +635,14 @@ start_game_a() {
   sleep 0.2
   xdotool mouseup 1
   local released=$EPOCHREALTIME
+  # A program slowed by other work may still show the screen of before, every segment lit (a
+  # picture of no one place), until it has taken the press and the release.
+  local deadline=$((SECONDS + patience))
   shoot
+  while [ "$(place_of "$counts")" = - ] && [ $SECONDS -lt $deadline ]; do
+    sleep 0.05
+    shoot
+  done
   keep intro
   # Only a picture taken well inside the intro's 6.7 s tells (a busy machine may take longer).
   local within
