@@ -29,7 +29,7 @@ void GameCore::GameRelease(bool gameA, MouseButton button) {
     const bool act = acted;
     acted = false;
     if (!act || InGame) return;
-    GameMode = gameA ? 1 : 2;
+    GameMode = gameA ? DeviceMode::GameA : DeviceMode::GameB;
     AvviaGioco();
 }
 
@@ -56,7 +56,7 @@ void GameCore::Puls_TimeMouseDown(MouseButton button) {
     if (InGame) return;
     BloccaTimers();
     TimerClock.SetEnabled(false);
-    if (GameMode != 0) {
+    if (GameMode != DeviceMode::Clock) {
         PreparaSchermo();
         SetSegment("Im_GameA", false);
         SetSegment("Im_GameB", false);
@@ -76,12 +76,12 @@ void GameCore::Puls_TimeMouseUp(MouseButton button) {
     timePressActed_ = false;
     if (!act || InGame) return;
     SetSegment("Im_Bimo1", false);
-    GameMode = 0;
+    GameMode = DeviceMode::Clock;
     StartTimer(TimerClock, 1);
 }
 
 void GameCore::Sh_ACLMouseDown(MouseButton button) {
-    if (button != MouseButton::Left || GameMode == 3) return;
+    if (button != MouseButton::Left || GameMode == DeviceMode::AllLit) return;
     BloccaTimers();
     TimerClock.SetEnabled(false);
     Silenzio();
@@ -90,9 +90,9 @@ void GameCore::Sh_ACLMouseDown(MouseButton button) {
 }
 
 void GameCore::Sh_ACLMouseUp(MouseButton button) {
-    if (button != MouseButton::Left || GameMode == 3) return;
+    if (button != MouseButton::Left || GameMode == DeviceMode::AllLit) return;
     RiempiSchermo();
-    GameMode = 3;
+    GameMode = DeviceMode::AllLit;
     // The score blink may have left the three score places dark; the reset reading shows them.
     for (int p = 2; p <= 4; ++p) Segments.DigitPos[p]->Show();
 }

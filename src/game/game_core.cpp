@@ -37,7 +37,7 @@ void GameCore::FormCreate(IntegerStore& settings) {
     InGame = false;
     ControlsOn = false;
     HammerArmed = false;
-    GameMode = 3;
+    GameMode = DeviceMode::AllLit;
 }
 
 std::vector<GameCore::NamedValue> GameCore::StateVariables() const {
@@ -45,7 +45,7 @@ std::vector<GameCore::NamedValue> GameCore::StateVariables() const {
             {"ControlsOn", ControlsOn},
             {"HammerArmed", HammerArmed},
             {"MissCount", MissCount},
-            {"GameMode", GameMode},
+            {"GameMode", static_cast<int>(GameMode)},
             {"QuietColumn", QuietColumn},
             {"Score", Score},
             {"HitPoints", HitPoints},
@@ -59,14 +59,14 @@ std::vector<GameCore::NamedValue> GameCore::StateVariables() const {
             {"SeqStep", SeqStep},
             {"ClearBlinks", ClearBlinks},
             {"BounceStep", BounceStep},
-            {"BlinkMode", BlinkMode},
+            {"BlinkMode", static_cast<int>(BlinkMode)},
             {"BounceColumn", BounceColumn},
             {"TickColumn", TickColumn},
             {"PianoPhase", PianoPhase},
             {"BonusStep", BonusStep},
             {"ZPhase", ZPhase},
             {"PimboMissStep", PimboMissStep},
-            {"RunState", RunState},
+            {"RunState", static_cast<int>(RunState)},
             {"Stage", Stage},
             {"SoundOn", Sound.SoundOn},
             {"DragX", DragX},

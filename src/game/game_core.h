@@ -18,6 +18,33 @@ namespace kb {
 // The mouse buttons as the front panel tells them apart: it acts on the left one only.
 enum class MouseButton { Left, Right, Middle };
 
+// The states with a number of their own, named; each keeps the number `print state` shows.
+// What the device shows and runs.
+enum class DeviceMode { Clock = 0, GameA = 1, GameB = 2, AllLit = 3 };
+// The dog's run to an end after a note reached the top: each state names what its tick does.
+// The run goes left over platforms 2 and 1, or right over 3 and 4, and once fallen the dog
+// blinks. Other numbers do nothing.
+enum class DogRun {
+    Still = 0,
+    ChooseRoute = 1,
+    LeftLandOn2 = 2,
+    LeftLeave2 = 3,
+    LeftLandOn1 = 4,
+    LeftLeave1 = 5,
+    LeftFall = 6,
+    LeftBlinkOff = 7,
+    LeftBlinkOn = 8,
+    RightLandOn3 = 12,
+    RightLeave3 = 13,
+    RightLandOn4 = 14,
+    RightLeave4 = 15,
+    RightFall = 16,
+    RightBlinkOff = 17,
+    RightBlinkOn = 18,
+};
+// What TimerBlink animates.
+enum class BlinkKind { None = 0, GameOver = 1, Score = 2, MissClearing = 3 };
+
 // The virtual-key codes the device reads; every other code is ignored.
 namespace vk {
 constexpr int Control = 17;
@@ -47,14 +74,14 @@ public:
     bool InGame = false;      // a game is on, from its start to the end of the game-over pause
     bool ControlsOn = false;  // the arrows and CTRL are accepted
     bool HammerArmed = false; // CTRL has been released since the last strike
-    int GameMode = 0;         // 0 clock, 1 Game A, 2 Game B, 3 all lit (reset)
-    int QuietColumn = 0;      // no note starts here; 0 = none (Game B)
-    int TickColumn = 0;       // the column the next tick moves
-    int SpawnLimit = 0;       // a note may start when a draw of 0..99 is at least this
-    int NoteBank = 0;         // the melody's band: SndNote[NoteBank + column]
-    int PianoPhase = 0;       // the pianist's hands and the girl's marks, 1..6
-    int ZPhase = 0;           // the birds' sleep marks, 1..4
-    int SeqStep = 0;          // shared by the intro, the fall, the woken bird, the game over
+    DeviceMode GameMode = DeviceMode::Clock;
+    int QuietColumn = 0; // no note starts here; 0 = none (Game B)
+    int TickColumn = 0;  // the column the next tick moves
+    int SpawnLimit = 0;  // a note may start when a draw of 0..99 is at least this
+    int NoteBank = 0;    // the melody's band: SndNote[NoteBank + column]
+    int PianoPhase = 0;  // the pianist's hands and the girl's marks, 1..6
+    int ZPhase = 0;      // the birds' sleep marks, 1..4
+    int SeqStep = 0;     // shared by the intro, the fall, the woken bird, the game over
 
     // ---- Score and stage ---------------------------------------------------------------------
     int Score = 0;
@@ -64,14 +91,14 @@ public:
     bool BonusMode = false; // the double-points period runs
 
     // ---- The dog -----------------------------------------------------------------------------
-    int KernoPos = 0;       // the platform it stands on, 1..4; unchanged while in the air
-    bool MovedLeft = false; // its last jump or run went left
-    int BounceStep = 0;     // the struck note's fly-off, 1..3
-    int BounceColumn = 0;   // the struck note's column
-    int RunState = 0;       // its run to an end after a note reached the top
+    int KernoPos = 0;                // the platform it stands on, 1..4; unchanged while in the air
+    bool MovedLeft = false;          // its last jump or run went left
+    int BounceStep = 0;              // the struck note's fly-off, 1..3
+    int BounceColumn = 0;            // the struck note's column
+    DogRun RunState = DogRun::Still; // its run to an end after a note reached the top
 
     // ---- Interludes: the bonus scene, the blinks, the woken bird ---------------------------
-    int BlinkMode = 0;     // what TimerBlink animates: 1 game over, 2 score, 3 miss clearing
+    BlinkKind BlinkMode = BlinkKind::None;
     int ClearBlinks = 0;   // ticks of the miss-clearing blink, 1..11
     int BonusStep = 0;     // step of the bonus scene, 0..7
     int PimboMissStep = 0; // step of the woken-bird sequence, 1..10

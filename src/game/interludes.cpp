@@ -38,7 +38,7 @@ void GameCore::TimerBonusTimer() {
 
 void GameCore::TimerBlinkTimer() {
     switch (BlinkMode) {
-    case 1: {
+    case BlinkKind::GameOver: {
         const char* fallen = MovedLeft ? "Im_Kerno0down" : "Im_Kerno5down";
         SetSegment(fallen, !Lit(fallen));
         if (SeqStep == 1) {
@@ -53,13 +53,13 @@ void GameCore::TimerBlinkTimer() {
         if (SeqStep == 4) SeqStep = 1;
         break;
     }
-    case 2:
+    case BlinkKind::Score:
         for (int p = 2; p <= 4; ++p) {
             Segment& place = *Segments.DigitPos[p];
             place.SetVisible(!place.Visible());
         }
         break;
-    case 3:
+    case BlinkKind::MissClearing:
         TimerBlink.SetInterval(271);
         Suona(Sound.SndChance);
         if (Lit("Im_Miss0")) {

@@ -14,7 +14,7 @@ void GameCore::AvviaGioco() {
     Stage = 1;
     BonusMode = false;
     NoteBank = 0;
-    TimerGioco.SetInterval(GameMode == 1 ? 495 : 475);
+    TimerGioco.SetInterval(GameMode == DeviceMode::GameA ? 495 : 475);
     TimerJump.SetInterval(600);
     SpawnLimit = 80;
     Suona(Sound.SndStart);
@@ -150,7 +150,7 @@ void GameCore::PreparaSchermoGioco() {
     HammerArmed = true;
     ZPhase = 1;
     TimerPimbo.SetEnabled(true);
-    if (GameMode == 1 && Score > 0) DrawQuietColumn();
+    if (GameMode == DeviceMode::GameA && Score > 0) DrawQuietColumn();
     // In the double-points period the score goes on blinking.
     if (!BonusMode) {
         TimerBlink.SetEnabled(false);

@@ -83,83 +83,84 @@ void GameCore::TimerMissNoteKernoTimer() {
     auto stand = [this](int p) { Lcd.MostraKernoGiu(p); };
     auto leave = [this](int p) { Lcd.NascondiKernoGiu(p); };
     switch (RunState) {
-    case 1:
+    case DogRun::ChooseRoute:
         // The route from wherever the dog is; a later match overrides an earlier one.
-        if (pose[2].Jump->Visible()) RunState = MovedLeft ? 2 : 12;
-        if (pose[2].Stand->Visible()) RunState = 3;
-        if (pose[1].Jump->Visible()) RunState = 4;
-        if (pose[1].Stand->Visible()) RunState = 5;
-        if (pose[3].Stand->Visible()) RunState = 13;
-        if (pose[3].Jump->Visible()) RunState = 14;
-        if (pose[4].Stand->Visible()) RunState = 15;
+        if (pose[2].Jump->Visible())
+            RunState = MovedLeft ? DogRun::LeftLandOn2 : DogRun::RightLandOn3;
+        if (pose[2].Stand->Visible()) RunState = DogRun::LeftLeave2;
+        if (pose[1].Jump->Visible()) RunState = DogRun::LeftLandOn1;
+        if (pose[1].Stand->Visible()) RunState = DogRun::LeftLeave1;
+        if (pose[3].Stand->Visible()) RunState = DogRun::RightLeave3;
+        if (pose[3].Jump->Visible()) RunState = DogRun::RightLandOn4;
+        if (pose[4].Stand->Visible()) RunState = DogRun::RightLeave4;
         break;
-    case 2:
+    case DogRun::LeftLandOn2:
         pose[2].Jump->Hide();
         stand(2);
-        RunState = 3;
+        RunState = DogRun::LeftLeave2;
         break;
-    case 3:
+    case DogRun::LeftLeave2:
         leave(2);
         pose[1].Jump->Show();
-        RunState = 4;
+        RunState = DogRun::LeftLandOn1;
         break;
-    case 4:
+    case DogRun::LeftLandOn1:
         pose[1].Jump->Hide();
         stand(1);
-        RunState = 5;
+        RunState = DogRun::LeftLeave1;
         break;
-    case 5:
+    case DogRun::LeftLeave1:
         leave(1);
         SetSegment("Im_Kerno0up", true);
-        RunState = 6;
+        RunState = DogRun::LeftFall;
         break;
-    case 6:
+    case DogRun::LeftFall:
         SetSegment("Im_Kerno0up", false);
         SetSegment("Im_Kerno0down", true);
-        RunState = 7;
+        RunState = DogRun::LeftBlinkOff;
         break;
-    case 7:
+    case DogRun::LeftBlinkOff:
         SetSegment("Im_Kerno0down", false);
-        RunState = 8;
+        RunState = DogRun::LeftBlinkOn;
         break;
-    case 8:
+    case DogRun::LeftBlinkOn:
         MovedLeft = true;
         SetSegment("Im_Kerno0down", true);
-        RunState = 7;
+        RunState = DogRun::LeftBlinkOff;
         break;
-    case 12:
+    case DogRun::RightLandOn3:
         pose[2].Jump->Hide();
         stand(3);
-        RunState = 13;
+        RunState = DogRun::RightLeave3;
         break;
-    case 13:
+    case DogRun::RightLeave3:
         leave(3);
         pose[3].Jump->Show();
-        RunState = 14;
+        RunState = DogRun::RightLandOn4;
         break;
-    case 14:
+    case DogRun::RightLandOn4:
         pose[3].Jump->Hide();
         stand(4);
-        RunState = 15;
+        RunState = DogRun::RightLeave4;
         break;
-    case 15:
+    case DogRun::RightLeave4:
         leave(4);
         pose[4].Jump->Show();
-        RunState = 16;
+        RunState = DogRun::RightFall;
         break;
-    case 16:
+    case DogRun::RightFall:
         pose[4].Jump->Hide();
         SetSegment("Im_Kerno5down", true);
-        RunState = 17;
+        RunState = DogRun::RightBlinkOff;
         break;
-    case 17:
+    case DogRun::RightBlinkOff:
         SetSegment("Im_Kerno5down", false);
-        RunState = 18;
+        RunState = DogRun::RightBlinkOn;
         break;
-    case 18:
+    case DogRun::RightBlinkOn:
         MovedLeft = false;
         SetSegment("Im_Kerno5down", true);
-        RunState = 17;
+        RunState = DogRun::RightBlinkOff;
         break;
     default:
         break;
@@ -190,14 +191,14 @@ void GameCore::TimerOverTimer() {
     const auto keepBest = [this](int& best, std::string_view name) {
         best = Settings ? Settings->WriteIntegerIfHigher(name, Score) : Score;
     };
-    if (GameMode == 1 && Score > HiScoreA) {
+    if (GameMode == DeviceMode::GameA && Score > HiScoreA) {
         keepBest(HiScoreA, setting::HiScoreAWrite);
-    } else if (GameMode == 2 && Score > HiScoreB) {
+    } else if (GameMode == DeviceMode::GameB && Score > HiScoreB) {
         keepBest(HiScoreB, setting::HiScoreBWrite);
     }
     InGame = false;
     TimerOver.SetEnabled(false);
-    BlinkMode = 1;
+    BlinkMode = BlinkKind::GameOver;
     SeqStep = Lit("Im_Dessa1z2") ? 3 : Lit("Im_Dessa1z1") ? 2 : 1;
     StartTimer(TimerBlink, 700);
     TimerOver2.SetEnabled(true);
@@ -208,7 +209,7 @@ void GameCore::TimerOver2Timer() {
     SetSegment("Im_GameA", false);
     SetSegment("Im_GameB", false);
     SetSegment("Im_TimePP", true);
-    GameMode = 0;
+    GameMode = DeviceMode::Clock;
     StartTimer(TimerClock, 1);
     TimerBlink.SetEnabled(false);
     TimerOver2.SetEnabled(false);

@@ -74,7 +74,7 @@ void GameCore::TimerGiocoTimer() {
         BloccaTimers();
         PimboMissStep = 1;
         StartTimer(TimerMissNotePimbo, 200);
-        RunState = 1;
+        RunState = DogRun::ChooseRoute;
         StartTimer(TimerMissNoteKerno, 1);
     } else if (moved) {
         // The melody plays the note of the column the next tick moves.

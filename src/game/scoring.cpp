@@ -28,7 +28,9 @@ void GameCore::ApplyScoreRules(int value) {
     }
 
     if ((n == 30 || n == 60 || n == 90) && StillSpeedingUp(TimerJump)) {
-        const int step = GameMode == 1 ? 15 : GameMode == 2 ? 20 : 0;
+        const int step = GameMode == DeviceMode::GameA   ? 15
+                         : GameMode == DeviceMode::GameB ? 20
+                                                         : 0;
         if (step != 0) {
             TimerGioco.SetInterval(TimerGioco.Interval() - step);
             TimerJump.SetInterval(TimerJump.Interval() - step);
@@ -50,7 +52,7 @@ void GameCore::ApplyScoreRules(int value) {
     if ((i == 3 || i == 13) && MissCount > 0) {
         // The reward clears the misses instead of the scene.
         ClearBlinks = 1;
-        BlinkMode = 3;
+        BlinkMode = BlinkKind::MissClearing;
         Silenzio();
         StartTimer(TimerBlink, 1);
     } else {
@@ -61,11 +63,11 @@ void GameCore::ApplyScoreRules(int value) {
         Suona(i % 2 == 1 ? Sound.SndJingle1 : Sound.SndJingle2);
         BonusStep = 0;
         StartTimer(TimerBonus, 1);
-        BlinkMode = 2;
+        BlinkMode = BlinkKind::Score;
         StartTimer(TimerBlink, 450);
     }
     if (StillSpeedingUp(TimerJump)) {
-        TimerGioco.SetInterval((GameMode == 1 ? 510 : 490) - 15 * Stage);
+        TimerGioco.SetInterval((GameMode == DeviceMode::GameA ? 510 : 490) - 15 * Stage);
         TimerJump.SetInterval(629 - 29 * Stage);
     }
 }

@@ -130,7 +130,7 @@ TEST_F(MainWindow, ARightClickWhileGameAIsHeldOpensNoMenu) {
     Send(gameA, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(Splash().PM_Menu->isVisible());
     EXPECT_TRUE(form1.Core().InGame);
-    EXPECT_EQ(form1.Core().GameMode, 1);
+    EXPECT_EQ(form1.Core().GameMode, DeviceMode::GameA);
 }
 
 TEST_F(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {
@@ -143,7 +143,7 @@ TEST_F(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {
 TEST_F(MainWindow, ShowsTheResetStateLitAndRepaintsOnlyWhatChanges) {
     TForm1& form1 = Start().Form1();
     GameCore& core = form1.Core();
-    EXPECT_EQ(core.GameMode, 3);
+    EXPECT_EQ(core.GameMode, DeviceMode::AllLit);
     const QImage lit = form1.Shot();
     core.Segments["Im_Albero"].Hide();
     form1.Settle();

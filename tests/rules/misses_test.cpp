@@ -250,7 +250,7 @@ TEST(GameOver, ComesAfter1700MsAndGivesWayToTheClockAfterFiveMinutes) {
                  EXPECT_EQ(r.core.Score, 234);
                  EXPECT_EQ(r.core.HiScoreA, 500);
                  EXPECT_EQ(r.store.writes, 0);
-                 EXPECT_EQ(r.core.BlinkMode, 1);
+                 EXPECT_EQ(r.core.BlinkMode, BlinkKind::GameOver);
                  EXPECT_TRUE(r.core.TimerBlink.Enabled());
                  EXPECT_TRUE(r.core.TimerOver2.Enabled());
              }},
@@ -260,12 +260,12 @@ TEST(GameOver, ComesAfter1700MsAndGivesWayToTheClockAfterFiveMinutes) {
 
     const Millis clockBack = origin + 4600 + 300000;
     rig.advance(clockBack - 1 - rig.now());
-    EXPECT_EQ(rig.core.GameMode, 1);
+    EXPECT_EQ(rig.core.GameMode, DeviceMode::GameA);
     EXPECT_TRUE(rig.core.TimerBlink.Enabled());
     rig.advance(1);
     EXPECT_EQ(Watch({"Im_Kerno", "Im_Miss", "Im_Game", "Im_Time"})(rig),
               std::set<std::string>{"Im_TimePP"});
-    EXPECT_EQ(rig.core.GameMode, 0);
+    EXPECT_EQ(rig.core.GameMode, DeviceMode::Clock);
     EXPECT_FALSE(rig.core.TimerBlink.Enabled());
     EXPECT_FALSE(rig.core.TimerOver2.Enabled());
     rig.advance(1); // the clock's first tick: the virtual day began with the rig at 00:00

@@ -130,11 +130,11 @@ TEST_P(ScoreRules, OneStrike) {
     if (c.interlude == Bonus) {
         EXPECT_EQ(core.BonusStep, 0);
         EXPECT_EQ(core.TimerBonus.Interval(), 1);
-        EXPECT_EQ(core.BlinkMode, 2);
+        EXPECT_EQ(core.BlinkMode, BlinkKind::Score);
         EXPECT_EQ(core.TimerBlink.Interval(), 450);
     }
     if (c.interlude == MissClearing) {
-        EXPECT_EQ(core.BlinkMode, 3);
+        EXPECT_EQ(core.BlinkMode, BlinkKind::MissClearing);
         EXPECT_EQ(core.ClearBlinks, 1);
         EXPECT_EQ(core.TimerBlink.Interval(), 1);
     }

@@ -162,7 +162,7 @@ private:
                 Fault("the third miss counted outside a miss sequence", timer);
         }
         if (!inGameBefore_ && core.InGame) {
-            gameA_ = core.GameMode == 1;
+            gameA_ = core.GameMode == DeviceMode::GameA;
             gameStart_ = end;
         }
         if (inGameBefore_ && !core.InGame) {
@@ -179,7 +179,7 @@ private:
             }
             NextGame();
         }
-        if (core.InGame && (!core.TimerBlink.Enabled() || core.BlinkMode == 2)) {
+        if (core.InGame && (!core.TimerBlink.Enabled() || core.BlinkMode == BlinkKind::Score)) {
             CheckScreen(timer);
             if (core.Stage < 1 || core.Stage > 20)
                 Fault("stage " + std::to_string(core.Stage), timer);

@@ -42,7 +42,7 @@ TEST_F(GameCoreTest, TimersAreCreatedDisabledWithTheirDesignIntervals) {
 TEST_F(GameCoreTest, FormCreateEndsInTheResetState) {
     store_.Set("HiscoreA", 120);
     core_.FormCreate(store_);
-    EXPECT_EQ(core_.GameMode, 3);
+    EXPECT_EQ(core_.GameMode, DeviceMode::AllLit);
     EXPECT_FALSE(core_.InGame);
     EXPECT_FALSE(core_.ControlsOn);
     EXPECT_FALSE(core_.HammerArmed);
