@@ -10,7 +10,7 @@ void GameCore::GamePress(bool gameA, MouseButton button) {
     acted = !InGame;
     if (InGame) return;
     BloccaTimers();
-    TimerClock.SetEnabled(false);
+    TimerClock->SetEnabled(false);
     SvuotaSchermo();
     SetSegment("Im_GameA", gameA);
     SetSegment("Im_GameB", !gameA);
@@ -55,7 +55,7 @@ void GameCore::Puls_TimeMouseDown(MouseButton button) {
     timePressActed_ = !InGame;
     if (InGame) return;
     BloccaTimers();
-    TimerClock.SetEnabled(false);
+    TimerClock->SetEnabled(false);
     if (GameMode != DeviceMode::Clock) {
         PreparaSchermo();
         SetSegment("Im_GameA", false);
@@ -77,13 +77,13 @@ void GameCore::Puls_TimeMouseUp(MouseButton button) {
     if (!act || InGame) return;
     SetSegment("Im_Bimo1", false);
     GameMode = DeviceMode::Clock;
-    StartTimer(TimerClock, 1);
+    StartTimer(*TimerClock, 1);
 }
 
 void GameCore::Sh_ACLMouseDown(MouseButton button) {
     if (button != MouseButton::Left || GameMode == DeviceMode::AllLit) return;
     BloccaTimers();
-    TimerClock.SetEnabled(false);
+    TimerClock->SetEnabled(false);
     Silenzio();
     ControlsOn = false;
     InGame = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/density_table.h"
+#include "game/key_codes.h"
+#include "screen/deep_const.h"
 #include "screen/screen.h"
 #include "screen/segment_model.h"
 #include "settings/integer_store.h"
@@ -45,24 +47,19 @@ enum class DogRun {
 // What TimerBlink animates.
 enum class BlinkKind { None = 0, GameOver = 1, Score = 2, MissClearing = 3 };
 
-// The virtual-key codes the device reads; every other code is ignored.
-namespace vk {
-constexpr int Control = 17;
-constexpr int Left = 37;
-constexpr int Right = 39;
-} // namespace vk
-
 // The state of one run of the device and its operations: the game variables, the segments,
-// the fourteen timers, the sample bank. The main window owns one; a test makes a fresh one.
-// Nothing here reads a clock or a file: time, pictures, sound and settings are handed in.
+// the fourteen timers. The device owns one; a test makes a fresh one. Nothing here reads a
+// clock or a file: time, pictures, the sample bank and settings are handed in. Held const (the
+// device hands out nothing else), it reads whole and changes in nothing: its timers and index
+// tables pass constness on, and the store, the bank and the scheduler are its own.
 // The sequences are defined one family a file: front_panel.cpp, readout_clock.cpp, intro.cpp,
 // note_tick.cpp, keys.cpp, scoring.cpp, misses.cpp, interludes.cpp.
 class GameCore {
 public:
     // The timers are added to `timers` in their table order, ahead of anything added later, so
     // that runs due in the same millisecond settle in that order.
-    GameCore(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
-             WallClock& wallClock, Scheduler& timers);
+    GameCore(const SegmentModel::PictureLookup& pictures, SampleBank& sound, WallClock& wallClock,
+             Scheduler& timers);
     GameCore(const GameCore&) = delete;
     GameCore& operator=(const GameCore&) = delete;
 
@@ -106,9 +103,8 @@ public:
     // ---- Best scores -------------------------------------------------------------------------
     int HiScoreA = 0;
     int HiScoreB = 0;
-    IntegerStore* Settings = nullptr;
 
-    // ---- The window's own --------------------------------------------------------------------
+    // ---- The front panel's routing and the window's first activation (the device's) ------------
     int DragX = 0; // the grabbed point, in the pressed control's coordinates
     int DragY = 0;
     bool SplashPending = true; // the first activation still has to show the launcher
@@ -125,26 +121,32 @@ public:
 
     SegmentModel Segments;
     Screen Lcd{Segments};
-    SampleBank Sound;
-    Scheduler& Timers;
+    // Whether the player chose a sound output: the bank plays nothing otherwise.
+    bool SoundOn() const { return sound_.SoundOn; }
 
+private:
+    SampleBank& sound_;
+    Scheduler& timers_;
+    IntegerStore* settings_ = nullptr;
+
+public:
     // In the order that also settles runs due in the same millisecond.
-    Timer& TimerClock;
-    Timer& TimerMusicaAvvio;
-    Timer& TimerJump;
-    Timer& TimerMissJump;
-    Timer& TimerHammer;
-    Timer& TimerNoteOut;
-    Timer& TimerGioco;
-    Timer& TimerPimbo;
-    Timer& TimerMissNotePimbo;
-    Timer& TimerMissNoteKerno;
-    Timer& TimerBonus;
-    Timer& TimerBlink;
-    Timer& TimerOver;
-    Timer& TimerOver2;
+    DeepConst<Timer> TimerClock;
+    DeepConst<Timer> TimerMusicaAvvio;
+    DeepConst<Timer> TimerJump;
+    DeepConst<Timer> TimerMissJump;
+    DeepConst<Timer> TimerHammer;
+    DeepConst<Timer> TimerNoteOut;
+    DeepConst<Timer> TimerGioco;
+    DeepConst<Timer> TimerPimbo;
+    DeepConst<Timer> TimerMissNotePimbo;
+    DeepConst<Timer> TimerMissNoteKerno;
+    DeepConst<Timer> TimerBonus;
+    DeepConst<Timer> TimerBlink;
+    DeepConst<Timer> TimerOver;
+    DeepConst<Timer> TimerOver2;
     // The fourteen, in that order.
-    std::array<Timer*, 14> GameTimers() const;
+    std::array<const Timer*, 14> GameTimers() const;
 
     // Stops every game timer at once; the clock keeps running.
     void BloccaTimers();
@@ -156,8 +158,8 @@ public:
     void MostraMiss() { Lcd.MostraMiss(MissCount); }
     void MostraScenetta(unsigned n);
 
-    void Suona(SampleHandle sample) { Sound.Suona(sample); }
-    void Silenzio() { Sound.Silenzio(); }
+    void Suona(SampleHandle sample) { sound_.Suona(sample); }
+    void Silenzio() { sound_.Silenzio(); }
 
     // A draw over 0..n-1 seeded from the UTC time of day.
     std::uint32_t Random(std::uint32_t n) const;

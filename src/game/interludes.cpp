@@ -8,19 +8,19 @@ void GameCore::TimerBonusTimer() {
     const int s = BonusStep;
     switch (s) {
     case 0:
-        TimerBonus.SetInterval(2400);
+        TimerBonus->SetInterval(2400);
         break;
     case 1:
-        TimerBonus.SetInterval(2200);
+        TimerBonus->SetInterval(2200);
         break;
     case 2:
-        TimerBonus.SetInterval(140);
+        TimerBonus->SetInterval(140);
         break;
     case 3:
-        TimerBonus.SetInterval(100);
+        TimerBonus->SetInterval(100);
         break;
     case 5:
-        TimerBonus.SetInterval(1500);
+        TimerBonus->SetInterval(1500);
         break;
     default:
         break;
@@ -31,8 +31,8 @@ void GameCore::TimerBonusTimer() {
         PianoPhase = 1;
         PreparaSchermoGioco();
         // The hammer the scoring stroke left down comes up.
-        TimerHammer.SetEnabled(true);
-        TimerBonus.SetEnabled(false);
+        TimerHammer->SetEnabled(true);
+        TimerBonus->SetEnabled(false);
     }
 }
 
@@ -60,8 +60,8 @@ void GameCore::TimerBlinkTimer() {
         }
         break;
     case BlinkKind::MissClearing:
-        TimerBlink.SetInterval(271);
-        Suona(Sound.SndChance);
+        TimerBlink->SetInterval(271);
+        Suona(sound_.SndChance);
         if (Lit("Im_Miss0")) {
             for (auto name : {"Im_Miss0", "Im_Miss1", "Im_Miss2"}) SetSegment(name, false);
         } else {
@@ -72,13 +72,13 @@ void GameCore::TimerBlinkTimer() {
             MissCount = 0;
             MostraMiss();
             Silenzio();
-            TimerHammer.SetEnabled(true);
+            TimerHammer->SetEnabled(true);
             BounceStep = 1;
             BounceColumn = KernoPos;
-            TimerNoteOut.SetEnabled(true);
-            TimerGioco.SetEnabled(true);
+            TimerNoteOut->SetEnabled(true);
+            TimerGioco->SetEnabled(true);
             ControlsOn = true;
-            TimerBlink.SetEnabled(false);
+            TimerBlink->SetEnabled(false);
         }
         break;
     default:

@@ -10,11 +10,11 @@ void GameCore::TimerMissJumpTimer() {
     const char* fallen = MovedLeft ? "Im_Kerno0down" : "Im_Kerno5down";
     switch (SeqStep) {
     case 1:
-        Suona(Sound.SndMiss2);
-        TimerMissJump.SetInterval(400);
+        Suona(sound_.SndMiss2);
+        TimerMissJump->SetInterval(400);
         break;
     case 2:
-        TimerMissJump.SetInterval(600);
+        TimerMissJump->SetInterval(600);
         SetSegment(MovedLeft ? "Im_Kerno0up" : "Im_Kerno4up", false);
         SetSegment(fallen, true);
         break;
@@ -30,14 +30,14 @@ void GameCore::TimerMissJumpTimer() {
     }
     ++SeqStep;
     if (SeqStep == 7) {
-        TimerMissJump.SetEnabled(false);
+        TimerMissJump->SetEnabled(false);
         TogliVita();
     }
 }
 
 void GameCore::TimerMissNotePimboTimer() {
     const bool bird = SeqStep >= 1 && SeqStep <= 4;
-    const PimboRecord& b = Segments.PimboSeg[bird ? SeqStep : 1];
+    PimboRecord& b = Segments.PimboSeg[bird ? SeqStep : 1];
     auto wake = [&](bool awake) {
         if (!bird) return;
         b.D->SetVisible(!awake);
@@ -45,11 +45,11 @@ void GameCore::TimerMissNotePimboTimer() {
     };
     switch (PimboMissStep) {
     case 1:
-        Suona(Sound.SndMiss1);
+        Suona(sound_.SndMiss1);
         if (bird)
-            for (Segment* z : {b.Z1, b.Z2, b.Z3}) z->Hide();
+            for (Segment* z : {b.Z1.get(), b.Z2.get(), b.Z3.get()}) z->Hide();
         wake(true);
-        TimerMissNotePimbo.SetInterval(485);
+        TimerMissNotePimbo->SetInterval(485);
         break;
     case 2:
     case 4:
@@ -62,15 +62,15 @@ void GameCore::TimerMissNotePimboTimer() {
         break;
     case 7:
         wake(true);
-        TimerMissNotePimbo.SetInterval(2100);
+        TimerMissNotePimbo->SetInterval(2100);
         break;
     case 8:
-        TimerMissNoteKerno.SetEnabled(false);
-        TimerMissNotePimbo.SetInterval(500);
+        TimerMissNoteKerno->SetEnabled(false);
+        TimerMissNotePimbo->SetInterval(500);
         break;
     case 9:
         TogliVita();
-        TimerMissNotePimbo.SetEnabled(false);
+        TimerMissNotePimbo->SetEnabled(false);
         break;
     default:
         break;
@@ -79,7 +79,7 @@ void GameCore::TimerMissNotePimboTimer() {
 }
 
 void GameCore::TimerMissNoteKernoTimer() {
-    const auto& pose = Segments.KernoPose;
+    auto& pose = Segments.KernoPose;
     auto stand = [this](int p) { Lcd.MostraKernoGiu(p); };
     auto leave = [this](int p) { Lcd.NascondiKernoGiu(p); };
     switch (RunState) {
@@ -165,15 +165,15 @@ void GameCore::TimerMissNoteKernoTimer() {
     default:
         break;
     }
-    TimerMissNoteKerno.SetInterval(440);
+    TimerMissNoteKerno->SetInterval(440);
 }
 
 void GameCore::TogliVita() {
     ++MissCount;
     MostraMiss();
     if (MissCount >= 3) {
-        Suona(Sound.SndOver);
-        TimerOver.SetEnabled(true);
+        Suona(sound_.SndOver);
+        TimerOver->SetEnabled(true);
         return;
     }
     HitPoints = 1;
@@ -189,7 +189,7 @@ void GameCore::TimerOverTimer() {
     // The store decides against what it holds now, not what was read at start-up: another copy
     // of the program may have stored a higher score meanwhile, and then that one is kept.
     const auto keepBest = [this](int& best, std::string_view name) {
-        best = Settings ? Settings->WriteIntegerIfHigher(name, Score) : Score;
+        best = settings_ ? settings_->WriteIntegerIfHigher(name, Score) : Score;
     };
     if (GameMode == DeviceMode::GameA && Score > HiScoreA) {
         keepBest(HiScoreA, setting::HiScoreAWrite);
@@ -197,11 +197,11 @@ void GameCore::TimerOverTimer() {
         keepBest(HiScoreB, setting::HiScoreBWrite);
     }
     InGame = false;
-    TimerOver.SetEnabled(false);
+    TimerOver->SetEnabled(false);
     BlinkMode = BlinkKind::GameOver;
     SeqStep = Lit("Im_Dessa1z2") ? 3 : Lit("Im_Dessa1z1") ? 2 : 1;
-    StartTimer(TimerBlink, 700);
-    TimerOver2.SetEnabled(true);
+    StartTimer(*TimerBlink, 700);
+    TimerOver2->SetEnabled(true);
 }
 
 void GameCore::TimerOver2Timer() {
@@ -210,9 +210,9 @@ void GameCore::TimerOver2Timer() {
     SetSegment("Im_GameB", false);
     SetSegment("Im_TimePP", true);
     GameMode = DeviceMode::Clock;
-    StartTimer(TimerClock, 1);
-    TimerBlink.SetEnabled(false);
-    TimerOver2.SetEnabled(false);
+    StartTimer(*TimerClock, 1);
+    TimerBlink->SetEnabled(false);
+    TimerOver2->SetEnabled(false);
 }
 
 } // namespace kb

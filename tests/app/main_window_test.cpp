@@ -1,3 +1,4 @@
+#include "memory_store.h"
 #include "program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,10 @@ TEST_F(MainWindow, IsTheFramelessShapedDeviceOffTheScreen) {
 
 TEST_F(MainWindow, WithoutAnOutlineTheWindowStaysRectangular) {
     test::FakeSoundLibrary sound;
-    Scheduler timers;
-    VirtualWallClock clock(&timers);
-    TForm1 form1([](std::string_view) { return PicturePtr(); }, sound, clock, timers, std::nullopt);
+    VirtualWallClock clock;
+    test::MemoryStore store;
+    Device device([](std::string_view) { return PicturePtr(); }, sound, clock, store);
+    TForm1 form1(device, std::nullopt);
     EXPECT_EQ(form1.Outline(), QRegion(form1.rect()));
     EXPECT_EQ(qAlpha(form1.Shot().pixel(0, 0)), 255);
     form1.ComeOnScreen({347, 94});
@@ -142,7 +144,7 @@ TEST_F(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {
 
 TEST_F(MainWindow, ShowsTheResetStateLitAndRepaintsOnlyWhatChanges) {
     TForm1& form1 = Start().Form1();
-    GameCore& core = form1.Core();
+    GameCore& core = Core();
     EXPECT_EQ(core.GameMode, DeviceMode::AllLit);
     const QImage lit = form1.Shot();
     core.Segments["Im_Albero"].Hide();

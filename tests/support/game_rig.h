@@ -96,6 +96,7 @@ public:
     VirtualWallClock clock{&timers};
     DrawCountingClock drawClock{clock};
     FakeSoundLibrary sound{true};
+    SampleBank bank{sound};
     MemoryStore store;
     GameCore core;
 
