@@ -63,8 +63,9 @@ public:
     GameCore(const GameCore&) = delete;
     GameCore& operator=(const GameCore&) = delete;
 
-    // Building the main window: shared pictures and index tables, the density table, the best
-    // scores from the store, every segment lit, the reset state.
+    // The main window's creation, which the device runs at its start: shared pictures and index
+    // tables, the density table, the best scores from the store, every segment lit, the reset
+    // state.
     void FormCreate(IntegerStore& settings);
 
     // ---- Play: the device's state, the note field's flow, the intro -------------------------

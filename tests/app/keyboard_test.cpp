@@ -160,8 +160,8 @@ TEST_F(Keyboard, LosingTheKeyboardToAnotherWindowReleasesTheHeldKeys) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_TRUE(HitShown());
     EXPECT_TRUE(form1.Core().HammerArmed);
-    EXPECT_FALSE(form1.Keys().Held(17));
-    EXPECT_FALSE(form1.Keys().Held(39));
+    EXPECT_FALSE(form1.Keys().Held(vk::Control));
+    EXPECT_FALSE(form1.Keys().Held(vk::Right));
     EXPECT_FALSE(form1.Keys().RepeatTimer().Enabled());
 
     // Back on the device with CTRL still down: it does nothing until pressed again.
@@ -176,12 +176,12 @@ TEST_F(Keyboard, OpeningTheMenuReleasesTheHeldKeys) {
     TForm1& form1 = ActiveInPlay();
     form1.setFocus();
     SendKey(form1, QEvent::KeyPress, Qt::Key_Right, kRightArrow);
-    ASSERT_TRUE(form1.Keys().Held(39));
+    ASSERT_TRUE(form1.Keys().Held(vk::Right));
     QMenu& menu = *Splash().PM_Menu;
     menu.popup(form1.mapToGlobal(QPoint(100, 100)));
     QCoreApplication::processEvents();
     ASSERT_TRUE(menu.isVisible());
-    EXPECT_FALSE(form1.Keys().Held(39));
+    EXPECT_FALSE(form1.Keys().Held(vk::Right));
     EXPECT_FALSE(form1.Keys().RepeatTimer().Enabled());
     menu.close();
 }
@@ -204,11 +204,11 @@ TEST_F(Keyboard, AMenuKeyStopsAHeldKeysRepeatAndStillActs) {
         QTest::keyPress(&form1, c.key);
         EXPECT_FALSE(repeat.Enabled()) << c.name;
         // Only the repeat stops: the arrow is still down, and the menu's item still acts.
-        EXPECT_TRUE(form1.Keys().Held(39)) << c.name;
+        EXPECT_TRUE(form1.Keys().Held(vk::Right)) << c.name;
         EXPECT_EQ(log, std::vector<std::string>{c.request}) << c.name;
         QTest::keyRelease(&form1, c.key);
         SendKey(form1, QEvent::KeyRelease, Qt::Key_Right, kRightArrow);
-        EXPECT_FALSE(form1.Keys().Held(39)) << c.name;
+        EXPECT_FALSE(form1.Keys().Held(vk::Right)) << c.name;
     }
 }
 
