@@ -104,7 +104,9 @@ TForm1::TForm1(Device& device, std::optional<std::vector<Rect>> outline, QWidget
     WireHotspots();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    device_.onExit = nullptr;
+}
 
 void TForm1::WireHotspots() {
     for (const HotspotSpec& spec : Hotspots()) {
