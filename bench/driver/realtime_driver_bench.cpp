@@ -13,9 +13,12 @@
 // player's own ten a second among them).
 // The program's parts need a display: run it under Xvfb (realtime_driver_bench.sh does).
 // usage: bench-realtime-driver [SECONDS]
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
+#include "app/splash_form.h"
 #include "app/system_wall_clock.h"
+#include "device_access.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -155,7 +158,7 @@ public:
 
 private:
     void Act() {
-        kb::GameCore& core = form1_.Core();
+        const kb::GameCore& core = form1_.Core();
         if (ctrlDown_) {
             Key(form1_, QEvent::KeyRelease, Qt::Key_Control);
             ctrlDown_ = false;
@@ -253,9 +256,7 @@ int main(int argc, char** argv) {
     kb::Program program(sound, wallClock, desktop);
     kb::TForm1& form1 = program.Form1();
     kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
-    form1.beforeHandler = [&driver] { driver.Sync(); };
-    form1.afterHandler = [&driver] { driver.Rearm(); };
-    form1.Core().SplashPending = false;
+    program.Device().FirstActivation(); // the launcher has had its turn
     program.SplashForm().hide();
     form1.move(0, 0);
     form1.show();
@@ -268,7 +269,7 @@ int main(int argc, char** argv) {
     player.Start();
     RunFor(7500);
     // A few points short of a hundred, so that the part takes in the stage-bonus scene too.
-    form1.Core().Score = 99;
+    kb::test::DeviceAccess::Core(program.Device()).Score = 99;
     measure.Run("game", seconds);
     player.Stop();
     const kb::GameCore& core = form1.Core();

@@ -37,22 +37,23 @@ private:
 constexpr kb::Millis kHour = 3600LL * 1000;
 
 // The core made ready as the program makes it, with the sound on and nothing heard.
-kb::GameCore& Ready(kb::GameCore& core, kb::IntegerStore& store) {
+kb::GameCore& Ready(kb::GameCore& core, kb::SampleBank& bank, kb::IntegerStore& store) {
     core.FormCreate(store);
-    core.Sound.SoundOn = true;
-    core.Sound.CaricaSuoni(1, [] {});
+    bank.SoundOn = true;
+    bank.CaricaSuoni(1, [] {});
     return core;
 }
 
 // A run of the device on the virtual clock, and the bot at its buttons with the given seed and
 // skill; the bot looks at the segments the ready core shows.
 struct BotRun {
-    BotRun(std::uint64_t seed, double skill) : bot(Ready(core, store), seed, skill) {}
+    BotRun(std::uint64_t seed, double skill) : bot(Ready(core, bank, store), seed, skill) {}
     kb::Scheduler timers;
     kb::VirtualWallClock clock{&timers};
     SilentLibrary library;
+    kb::SampleBank bank{library};
     kb::test::MemoryStore store;
-    kb::GameCore core{kb::test::SyntheticPictures(), library, clock, timers};
+    kb::GameCore core{kb::test::SyntheticPictures(), bank, clock, timers};
     kb::Bot bot;
 };
 

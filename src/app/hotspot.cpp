@@ -32,7 +32,7 @@ void Hotspot::mousePressEvent(QMouseEvent* event) {
 
 void Hotspot::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    emit released(event->button(), event->globalPosition().toPoint());
+    emit released(event->button(), event->globalPosition().toPoint(), event->buttons());
 }
 
 void Hotspot::mouseMoveEvent(QMouseEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/hotspots.h"
+#include "device/hotspots.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ public:
 signals:
     // `at` in the hotspot's coordinates, `globalAt` on the screen; `held` includes the button.
     void pressed(Qt::MouseButton button, QPoint at, QPoint globalAt, Qt::MouseButtons held);
-    void released(Qt::MouseButton button, QPoint globalAt);
+    void released(Qt::MouseButton button, QPoint globalAt, Qt::MouseButtons held);
     void moved(Qt::MouseButtons buttons, QPoint globalAt);
 
 protected:

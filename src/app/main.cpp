@@ -1,9 +1,11 @@
 // The desktop program: the device on screen, in real time, with real sound.
 #include "app/exit_deadline.h"
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/start_up.h"
 #include "app/system_wall_clock.h"
+#include "app/title.h"
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
@@ -97,9 +99,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 
     kb::TForm1& form1 = program.Form1();
+    // The driver listens to the timers from here on: input and changes of the timers keep it in
+    // step by themselves.
     kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
-    form1.beforeHandler = [&driver] { driver.Sync(); };
-    form1.afterHandler = [&driver] { driver.Rearm(); };
     form1.onClosed = [] { QCoreApplication::quit(); };
     driver.Rearm();
     const int status = app.exec();

@@ -3,7 +3,6 @@
 #include "app/virtual_keys.h"
 #include "app/x11_sync_request.h"
 #include "screen/compositor.h"
-#include "settings/settings_store.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -50,18 +49,12 @@ MouseButton ButtonOf(Qt::MouseButton button) {
     }
 }
 
-// The front panel's working buttons: each hotspot with the core's press and release handlers.
-struct FrontPanelControl {
-    const char* hotspot;
-    void (GameCore::*press)(MouseButton);
-    void (GameCore::*release)(MouseButton);
-};
-constexpr FrontPanelControl kFrontPanel[] = {
-    {"Puls_GameA", &GameCore::Puls_GameAMouseDown, &GameCore::Puls_GameAMouseUp},
-    {"Puls_GameB", &GameCore::Puls_GameBMouseDown, &GameCore::Puls_GameBMouseUp},
-    {"Puls_Time", &GameCore::Puls_TimeMouseDown, &GameCore::Puls_TimeMouseUp},
-    {"Sh_ACL", &GameCore::Sh_ACLMouseDown, &GameCore::Sh_ACLMouseUp},
-};
+MouseButtons ButtonsOf(Qt::MouseButtons held) {
+    MouseButtons buttons = 0;
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (held.testFlag(b)) buttons |= ButtonBit(ButtonOf(b));
+    return buttons;
+}
 
 // The desktop's repeat rate where the toolkit knows it; its delay is not published, so the
 // usual one.
@@ -72,14 +65,8 @@ GameKeys::Repeat DesktopRepeat() {
 
 } // namespace
 
-TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
-               WallClock& wallClock, Scheduler& timers, std::optional<std::vector<Rect>> outline,
-               QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      core_(std::make_unique<GameCore>(pictures, soundLibrary, wallClock, timers)),
-      keys_(std::make_unique<GameKeys>(
-          timers, [this](int code) { core_->FormKeyDown(code); },
-          [this](int code) { core_->FormKeyUp(code); })) {
+TForm1::TForm1(Device& device, std::optional<std::vector<Rect>> outline, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), device_(device) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kerno (Brevo) Simulator"));
     setFixedSize(kWidth, kHeight);
@@ -95,7 +82,8 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
     font.setPixelSize(11);
     setFont(font);
     move(-400, 0);
-    keys_->SetRepeat(DesktopRepeat());
+    device_.SetKeyRepeat(DesktopRepeat());
+    device_.onExit = [this] { close(); };
 
     // The outline is read while the window is built, before its creation handler runs.
     if (outline) {
@@ -115,46 +103,31 @@ TForm1::TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
     // The menu opens when the right button is released, over any part of the device.
     setContextMenuPolicy(Qt::PreventContextMenu);
     WireHotspots();
-
-    settings_ = std::make_unique<SettingsStore>();
-    core_->FormCreate(*settings_);
-    core_->Segments.TakeChanges();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    device_.onExit = nullptr;
+}
 
 void TForm1::WireHotspots() {
     for (const HotspotSpec& spec : Hotspots()) {
         auto* spot = new Hotspot(spec, this);
         spot->setContextMenuPolicy(Qt::PreventContextMenu);
         hotspots_.emplace(std::string(spec.name), spot);
-        connect(spot, &Hotspot::pressed, this,
-                [this](Qt::MouseButton button, QPoint, QPoint, Qt::MouseButtons held) {
-                    NotePress(button, held);
-                });
+        const std::string_view name = spec.name;
+        connect(
+            spot, &Hotspot::pressed, this,
+            [this, name](Qt::MouseButton button, QPoint at, QPoint global, Qt::MouseButtons held) {
+                MousePressed(name, button, at, global, held);
+            });
         connect(spot, &Hotspot::released, this,
-                [this](Qt::MouseButton button, QPoint global) { NoteRelease(button, global); });
-    }
-    for (const FrontPanelControl& control : kFrontPanel) {
-        Hotspot* spot = hotspots_.at(control.hotspot);
-        connect(spot, &Hotspot::pressed, this,
-                [this, control](Qt::MouseButton button, QPoint, QPoint, Qt::MouseButtons) {
-                    Handle([&] { (core_.get()->*control.press)(ButtonOf(button)); });
+                [this, name](Qt::MouseButton button, QPoint global, Qt::MouseButtons held) {
+                    MouseReleased(name, button, global, held);
                 });
-        connect(spot, &Hotspot::released, this, [this, control](Qt::MouseButton button, QPoint) {
-            Handle([&] { (core_.get()->*control.release)(ButtonOf(button)); });
+        connect(spot, &Hotspot::moved, this, [this, name](Qt::MouseButtons held, QPoint global) {
+            MouseMoved(name, held, global);
         });
     }
-    // The screen area drags the window as the device picture does.
-    Hotspot* screenArea = hotspots_.at("Sh_screen");
-    connect(screenArea, &Hotspot::pressed, this,
-            [this](Qt::MouseButton button, QPoint at, QPoint global, Qt::MouseButtons held) {
-                Handle([&] { Im_BaseMouseDown(at, global); });
-                StartSystemMove(button, held);
-            });
-    connect(screenArea, &Hotspot::moved, this, [this](Qt::MouseButtons buttons, QPoint global) {
-        Handle([&] { Im_BaseMouseMove(buttons, global); });
-    });
 }
 
 Hotspot* TForm1::HotspotNamed(std::string_view name) const {
@@ -162,18 +135,11 @@ Hotspot* TForm1::HotspotNamed(std::string_view name) const {
     return it == hotspots_.end() ? nullptr : it->second;
 }
 
-void TForm1::Handle(const std::function<void()>& handler) {
-    if (beforeHandler) beforeHandler();
-    handler();
-    Settle();
-    if (afterHandler) afterHandler();
-}
-
 void TForm1::Settle() {
     QRegion changed;
-    for (const Rect& r : core_->Segments.TakeChanges()) {
+    for (const Rect& r : device_.TakeChanges()) {
         // Until the picture is first wanted there is none to keep up to date.
-        if (!image_.isNull()) Composite(core_->Segments, composite_, r);
+        if (!image_.isNull()) Composite(device_.Core().Segments, composite_, r);
         changed += QRect(r.x, r.y, r.w, r.h);
     }
     if (!changed.isEmpty()) update(changed);
@@ -182,7 +148,7 @@ void TForm1::Settle() {
 const QImage& TForm1::Frame() const {
     if (image_.isNull()) {
         composite_ = Picture(kWidth, kHeight);
-        Composite(core_->Segments, composite_);
+        Composite(device_.Core().Segments, composite_);
         // Every pixel of the device is opaque, so premultiplied is the same picture, and the
         // form the painter draws without converting.
         image_ = QImage(reinterpret_cast<uchar*>(composite_.pixels.data()), kWidth, kHeight,
@@ -222,8 +188,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void TForm1::FormActivate() {
-    if (!core_->SplashPending) return;
-    core_->SplashPending = false;
+    if (!device_.FirstActivation()) return;
     // Where the window is first activated by PLAY (on Wayland, where it is first shown then),
     // the launcher is not shown again: PLAY has hidden it for good.
     if (splash && !onScreen_) {
@@ -296,8 +261,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Move) placing_.reset();
     // A key the menu takes is a press all the same: it stops a held key's repeat, before its
     // item acts. No key of the device is a menu key, so the game sees nothing of it.
-    if (event->type() == QEvent::Shortcut && watched != windowHandle())
-        Handle([&] { keys_->Press(-1, 0); });
+    if (event->type() == QEvent::Shortcut && watched != windowHandle()) {
+        device_.KeyDown(-1, 0);
+        Settle();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -309,7 +276,8 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::focusOutEvent(QFocusEvent* event) {
     // The keyboard has gone elsewhere: to another window, or to the pop-up menu, which takes it
     // while the window stays active. The keys held then are released.
-    Handle([&] { keys_->ReleaseAll(); });
+    device_.ReleaseKeys();
+    Settle();
     QWidget::focusOutEvent(event);
 }
 
@@ -317,21 +285,35 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     const auto code = VirtualKeyOfQtKey(event->key());
     // The platform's repeats are dropped: the program makes its own.
     if (event->isAutoRepeat() && code && IsGameKey(*code)) return;
-    Handle([&] { keys_->Press(code.value_or(-1), event->nativeScanCode()); });
+    device_.KeyDown(code.value_or(-1), event->nativeScanCode());
+    Settle();
     QWidget::keyPressEvent(event);
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
     const auto code = VirtualKeyOfQtKey(event->key());
     if (event->isAutoRepeat() || !code) return;
-    Handle([&] { keys_->Release(*code, event->nativeScanCode()); });
+    device_.KeyUp(*code, event->nativeScanCode());
+    Settle();
 }
 
-void TForm1::Im_BaseMouseDown(QPoint at, QPoint globalAt) {
+void TForm1::MousePressed(std::string_view control, Qt::MouseButton button, QPoint at,
+                          QPoint globalAt, Qt::MouseButtons held) {
+    const Device::MouseOutcome outcome =
+        device_.MouseDown(control, ButtonOf(button), {at.x(), at.y()}, ButtonsOf(held));
+    Settle();
+    if (!outcome.grabsPicture) return;
     systemMoveStarted_ = false;
-    core_->DragX = at.x();
-    core_->DragY = at.y();
     dragOffset_ = globalAt - pos();
+    StartSystemMove(button, held);
+}
+
+void TForm1::MouseReleased(std::string_view control, Qt::MouseButton button, QPoint globalAt,
+                           Qt::MouseButtons held) {
+    const Device::MouseOutcome outcome =
+        device_.MouseUp(control, ButtonOf(button), ButtonsOf(held));
+    Settle();
+    if (outcome.opensMenu && popupMenu_) popupMenu_->popup(globalAt);
 }
 
 void TForm1::StartSystemMove(Qt::MouseButton button, Qt::MouseButtons held) {
@@ -344,49 +326,38 @@ void TForm1::StartSystemMove(Qt::MouseButton button, Qt::MouseButtons held) {
     systemMoveStarted_ = windowHandle()->startSystemMove();
 }
 
-void TForm1::Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint globalAt) {
-    if (!buttons.testFlag(Qt::LeftButton)) return;
+void TForm1::MouseMoved(std::string_view control, Qt::MouseButtons held, QPoint globalAt) {
+    if (!device_.MouseMove(control, ButtonsOf(held)).dragsPicture) return;
     if (systemMoveStarted_ || OnPlatform("wayland")) return;
     // From global points, so that a move the window manager has not made yet counts for nothing.
     const QPoint to = globalAt - dragOffset_;
     if (to != pos()) move(to);
 }
 
-void TForm1::NotePress(Qt::MouseButton button, Qt::MouseButtons held) {
-    menuOnRelease_ = button == Qt::RightButton && (held & ~Qt::MouseButtons(button)) == 0;
-}
-
-void TForm1::NoteRelease(Qt::MouseButton button, QPoint globalAt) {
-    if (button != Qt::RightButton) return;
-    const bool open = menuOnRelease_;
-    menuOnRelease_ = false;
-    if (open && popupMenu_) popupMenu_->popup(globalAt);
-}
-
 void TForm1::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    NotePress(event->button(), event->buttons());
-    Handle(
-        [&] { Im_BaseMouseDown(event->position().toPoint(), event->globalPosition().toPoint()); });
-    StartSystemMove(event->button(), event->buttons());
+    MousePressed(Device::kPicture, event->button(), event->position().toPoint(),
+                 event->globalPosition().toPoint(), event->buttons());
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    Handle([&] { Im_BaseMouseMove(event->buttons(), event->globalPosition().toPoint()); });
+    MouseMoved(Device::kPicture, event->buttons(), event->globalPosition().toPoint());
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    NoteRelease(event->button(), event->globalPosition().toPoint());
+    MouseReleased(Device::kPicture, event->button(), event->globalPosition().toPoint(),
+                  event->buttons());
 }
 
 void TForm1::FormClose() {
-    core_->Sound.LiberaSuoni();
+    device_.Close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    Handle([&] { FormClose(); });
+    FormClose();
+    Settle();
     event->accept();
     closed_ = true;
     if (onClosed) onClosed();

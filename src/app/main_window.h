@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/game_keys.h"
 #include "app/hotspot.h"
-#include "game/game_core.h"
+#include "device/device.h"
 #include "screen/picture.h"
 
 #include <QImage>
@@ -11,7 +10,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,29 +18,22 @@ class QPainter;
 
 namespace kb {
 
-// The main window: the picture of the device cut to its outline, painted from the segments'
-// state, with the front panel's hotspots over it. It owns the core of the run and hands it the
-// window's events: keys, the front panel's presses and releases, the drag of its picture.
+// The main window: the picture of the device cut to its outline, painted from the device's
+// const view, with the front panel's hotspots over it. It hands the device the window's events
+// (keys, the mouse over the picture and the hotspots) and does what the device cannot: paint,
+// move the window for a drag, open the menu, come on screen at PLAY.
 class TForm1 final : public QWidget {
     Q_OBJECT
 public:
-    // The outline, when there is one; without it the window stays rectangular. The core's
-    // timers run on `timers`.
-    TForm1(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
-           WallClock& wallClock, Scheduler& timers, std::optional<std::vector<Rect>> outline,
-           QWidget* parent = nullptr);
+    // The outline, when there is one; without it the window stays rectangular.
+    TForm1(Device& device, std::optional<std::vector<Rect>> outline, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    GameCore& Core() { return *core_; }
-    const GameCore& Core() const { return *core_; }
-    GameKeys& Keys() { return *keys_; }
+    const GameCore& Core() const { return device_.Core(); }
+    const GameKeys& Keys() const { return device_.Keys(); }
     Hotspot* HotspotNamed(std::string_view name) const;
 
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
-    // Told before and after every handler of the window: the real-time driver keeps the timers
-    // in step with the clock this way.
-    std::function<void()> beforeHandler;
-    std::function<void()> afterHandler;
     // Told when the window has closed: the program ends.
     std::function<void()> onClosed;
 
@@ -87,21 +78,19 @@ private:
     // Maps the window anew at `at`, in front and active, for a window manager that leaves a
     // mapped window where it is.
     void MapAnew(QPoint at);
-    // The drag of the device picture and the screen area: the press notes the grabbed point,
-    // and a move with the left button held puts it back under the pointer.
-    void Im_BaseMouseDown(QPoint at, QPoint globalAt);
-    void Im_BaseMouseMove(Qt::MouseButtons buttons, QPoint globalAt);
+    // The mouse over `control` (a hotspot's name, or the device picture), handed to the device;
+    // then what it asks of the window: the drag of the picture, which puts the grabbed point
+    // back under the pointer, and the menu.
+    void MousePressed(std::string_view control, Qt::MouseButton button, QPoint at, QPoint globalAt,
+                      Qt::MouseButtons held);
+    void MouseReleased(std::string_view control, Qt::MouseButton button, QPoint globalAt,
+                       Qt::MouseButtons held);
+    void MouseMoved(std::string_view control, Qt::MouseButtons held, QPoint globalAt);
     // Where the desktop moves the window, a left press that may become a drag hands it the move.
     void StartSystemMove(Qt::MouseButton button, Qt::MouseButtons held);
-    // The menu opens on the release of a right press that began the mouse's capture.
-    void NotePress(Qt::MouseButton button, Qt::MouseButtons held);
-    void NoteRelease(Qt::MouseButton button, QPoint globalAt);
     void WireHotspots();
-    void Handle(const std::function<void()>& handler);
 
-    std::unique_ptr<IntegerStore> settings_;
-    std::unique_ptr<GameCore> core_;
-    std::unique_ptr<GameKeys> keys_;
+    Device& device_;
     // The device's picture as the window shows it, made when it is first wanted (nothing shows
     // it before PLAY) and kept up to date from then on.
     const QImage& Frame() const;
@@ -118,7 +107,6 @@ private:
     // The window manager left the window where it was when PLAY moved it.
     bool placedByWindowManager_ = false;
     bool systemMoveStarted_ = false;
-    bool menuOnRelease_ = false;
     QPoint dragOffset_; // the press's global point less the window's position
     QMenu* popupMenu_ = nullptr;
     std::map<std::string, Hotspot*, std::less<>> hotspots_;

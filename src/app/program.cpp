@@ -1,6 +1,10 @@
 #include "app/program.h"
 
+#include "app/about_form.h"
+#include "app/main_window.h"
 #include "app/outline.h"
+#include "app/splash_form.h"
+#include "settings/settings_store.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,18 +25,23 @@ std::string SoundModulePath() {
 
 Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop,
                  AssetPictures pictures, DeviceWindow deviceWindow)
-    : pictures_(std::move(pictures)) {
-    form1_ = std::make_unique<TForm1>(std::cref(pictures_), soundLibrary, wallClock, timers_,
-                                      LoadOutline());
+    : pictures_(std::move(pictures)), settings_(std::make_unique<SettingsStore>()),
+      device_(
+          std::make_unique<kb::Device>(std::cref(pictures_), soundLibrary, wallClock, *settings_)) {
+    form1_ = std::make_unique<TForm1>(*device_, LoadOutline());
     if (deviceWindow == DeviceWindow::ShownBeforeLauncher) form1_->ShowUntilPlay();
-    splashForm_ =
-        std::make_unique<TSplashForm>(*form1_, std::move(desktop), pictures_.TakeLauncherPicture());
+    splashForm_ = std::make_unique<TSplashForm>(*form1_, *device_, std::move(desktop),
+                                                pictures_.TakeLauncherPicture());
     splashForm_->aboutForm = [this]() -> TAboutForm& { return AboutForm(); };
     form1_->splash = splashForm_.get();
     form1_->SetPopupMenu(splashForm_->PM_Menu);
 }
 
 Program::~Program() = default;
+
+bool Program::AboutFormShown() const {
+    return aboutForm_ && aboutForm_->isVisible();
+}
 
 TAboutForm& Program::AboutForm() {
     if (!aboutForm_) aboutForm_ = std::make_unique<TAboutForm>();

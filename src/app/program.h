@@ -1,22 +1,25 @@
 #pragma once
 
-#include "app/about_form.h"
 #include "app/asset_pictures.h"
 #include "app/desktop_services.h"
-#include "app/main_window.h"
-#include "app/splash_form.h"
-#include "app/title.h"
+#include "device/device.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kb {
 
-// The three windows of a run, created in their order: the main window (which builds the
-// device and opens the settings), the launcher (shown at once), the About box (hidden); and the
-// timers they run on, which the real-time driver or the simulator moves through time. The About
-// box is hidden until the menu opens it, so it is built then, at its first use, and the start
-// does not pay for it.
+class SettingsStore;
+class TAboutForm;
+class TForm1;
+class TSplashForm;
+
+// A run of the desktop program: the settings store, the device it is given to, and the three
+// windows over the device, created in their order: the main window, the launcher (shown at once),
+// the About box (hidden). The About box is hidden until the menu opens it, so it is built then,
+// at its first use, and the start does not pay for it.
 class Program {
 public:
     // The pictures may have been decoded beforehand (the desktop program decodes them while the
@@ -29,17 +32,24 @@ public:
             DeviceWindow deviceWindow = DeviceWindow::ShownByCaller);
     ~Program();
 
-    Scheduler& Timers() { return timers_; }
+    kb::Device& Device() { return *device_; }
+    const kb::Device& Device() const { return *device_; }
+    // The timers, which the real-time driver or the simulator moves through time.
+    Scheduler& Timers() { return device_->Clockwork(); }
+    SettingsStore& Settings() { return *settings_; }
     TForm1& Form1() { return *form1_; }
     TSplashForm& SplashForm() { return *splashForm_; }
     // Built at the first call.
     TAboutForm& AboutForm();
+    // Whether the About box is shown; it is not built to answer.
+    bool AboutFormShown() const;
     bool AboutFormBuilt() const { return aboutForm_ != nullptr; }
     const AssetPictures& Pictures() const { return pictures_; }
 
 private:
-    Scheduler timers_;
     AssetPictures pictures_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<kb::Device> device_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TSplashForm> splashForm_;
     std::unique_ptr<TAboutForm> aboutForm_;

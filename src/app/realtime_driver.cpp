@@ -35,6 +35,10 @@ qint64 RealtimeDriver::NowNs() const {
 RealtimeDriver::RealtimeDriver(Scheduler& scheduler, std::function<void()> afterRuns)
     : scheduler_(scheduler), afterRuns_(std::move(afterRuns)) {
     elapsed_.start();
+    scheduler_.onEarlierDue = [this](Millis) {
+        if (!firing_) Rearm();
+    };
+    scheduler_.toPresent = [this] { Sync(); };
 #ifdef __linux__
     // The timers' clock and the timer file read one clock, so that a run armed for a
     // millisecond wakes up with that millisecond on the clock.
@@ -55,6 +59,8 @@ RealtimeDriver::RealtimeDriver(Scheduler& scheduler, std::function<void()> after
 }
 
 RealtimeDriver::~RealtimeDriver() {
+    scheduler_.onEarlierDue = nullptr;
+    scheduler_.toPresent = nullptr;
     notifier_.reset();
 #ifdef __linux__
     if (timerFile_ >= 0) close(timerFile_);
@@ -106,7 +112,9 @@ void RealtimeDriver::Fire() {
     ++wakeUps_;
     armed_ = false;
     if (onWake) onWake(armedFor_, NowNs());
+    firing_ = true;
     Sync();
+    firing_ = false;
     if (afterRuns_) afterRuns_();
     Rearm();
 }

@@ -14,7 +14,9 @@ class QSocketNotifier;
 namespace kb {
 
 // Runs the timers on the monotonic clock: one wake-up armed for the exact moment the earliest
-// run falls due, and every run that is due then. On Linux the wake-up is a timer file of the
+// run falls due, and every run that is due then. It listens to the scheduler: a change that
+// brings the earliest run forward re-arms it, and input brings the clock to the present through
+// it, so nobody else has to remember either. On Linux the wake-up is a timer file of the
 // kernel, armed for that absolute moment: a toolkit timer would ride on poll's timeout, which
 // the kernel lets overrun by a thousandth of its length (a second's wait, a millisecond late).
 class RealtimeDriver final : public QObject {
@@ -22,10 +24,12 @@ public:
     RealtimeDriver(Scheduler& scheduler, std::function<void()> afterRuns);
     ~RealtimeDriver() override;
 
-    // Brings the timers' clock to the present (running what is due); call before a handler
-    // that may start or stop timers, so their periods count from the right moment.
+    // Brings the timers' clock to the present (running what is due), as input does through the
+    // scheduler before it starts or stops timers, so their periods count from the right moment.
     void Sync();
-    // Arms the wake-up for the earliest due run; call after such a handler.
+    // Arms the wake-up for the earliest due run. The scheduler's notice does it when that run
+    // comes earlier; a run that went later or away costs at most a wake-up that finds nothing
+    // due, unless this is called.
     void Rearm();
 
     // Told at every wake-up, before the runs it makes: the millisecond the earliest of them fell
@@ -49,6 +53,8 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     Millis armedFor_ = 0;
     bool armed_ = false;
+    // The runs of a wake-up are going on: it re-arms once they are over.
+    bool firing_ = false;
     long wakeUps_ = 0;
 };
 

@@ -6,7 +6,6 @@
 #include "app/links.h"
 #include "app/main_window.h"
 #include "app/title.h"
-#include "settings/setting_names.h"
 #include "sound/sample_bank.h"
 
 #include <QAbstractNativeEventFilter>
@@ -29,10 +28,6 @@ namespace {
 
 constexpr int kClientWidth = 269;
 constexpr int kClientHeight = 405;
-
-// The sound library's output types for the two sound entries.
-constexpr int kOutputWindowsMM = 1;
-constexpr int kOutputDirectSound = 2;
 
 // On a screen this high or lower the 580-pixel device keeps its top where it is, at the screen's
 // top edge from the start, rather than being centred into a margin of a few pixels.
@@ -83,14 +78,15 @@ LabelLook Look(int pixelSize, bool bold, QColor colour, bool underline = false) 
 
 } // namespace
 
-TSplashForm::TSplashForm(TForm1& form1, DesktopServices desktop, QImage picture)
+TSplashForm::TSplashForm(TForm1& form1, LauncherActions& device, DesktopServices desktop,
+                         QImage picture)
     // A title bar and nothing more, but closable: without the close hint the window offers the
     // desktop no close function at all (on X its Motif hints say so), and KWin and mutter then
     // refuse Alt+F4 and their menu's Close. Desktops that draw a close button for every closable
     // window draw one here too.
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
-      form1_(form1), desktop_(std::move(desktop)) {
+      form1_(form1), device_(device), desktop_(std::move(desktop)) {
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QStringLiteral("About Kerno - Brevo..."));
     setFixedSize(kClientWidth, kClientHeight);
@@ -271,9 +267,7 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSplashForm::FormCreate() {
-    // The main window opened the store when it was built, before the launcher.
-    const int stored =
-        form1_.Core().Settings->ReadInteger(setting::SoundMode, setting::SoundModeDefault);
+    const int stored = device_.StoredSoundMode();
     // Any number that is no entry's index shows no choice, so the user has to make one.
     CB_Sound->setCurrentIndex(stored >= 0 && stored < CB_Sound->count() ? stored : -1);
     if (CB_Sound->currentText().isEmpty()) Puls_Play->setEnabled(false);
@@ -287,48 +281,36 @@ void TSplashForm::Puls_PlayClick() {
     // Sound opens at most once a run, and nothing shows the launcher again once PLAY has hidden
     // it: a second click (a double click, a queued one) starts nothing more.
     if (played_) return;
-    GameCore& core = form1_.Core();
-    SampleBank& sound = core.Sound;
-    IntegerStore& settings = *core.Settings;
+    using Choice = LauncherActions::SoundChoice;
     const QString shown = CB_Sound->currentText();
-    int outputType = 0;
-    // The choice is stored before the sound is opened, so that a broken sound folder can put
-    // its own value over it.
-    if (shown == QLatin1String(kNoSound)) {
-        sound.SoundOn = false;
-        settings.WriteInteger(setting::SoundMode, setting::SoundModeNoSound);
-    } else if (shown == QLatin1String(kWindowsMM)) {
-        sound.SoundOn = true;
-        outputType = kOutputWindowsMM;
-        settings.WriteInteger(setting::SoundMode, setting::SoundModeWindowsMM);
-    } else if (shown == QLatin1String(kDirectSound)) {
-        sound.SoundOn = true;
-        outputType = kOutputDirectSound;
-        settings.WriteInteger(setting::SoundMode, setting::SoundModeDirectSound);
-    } else {
+    Choice choice;
+    if (shown == QLatin1String(kNoSound))
+        choice = Choice::NoSound;
+    else if (shown == QLatin1String(kWindowsMM))
+        choice = Choice::WindowsMM;
+    else if (shown == QLatin1String(kDirectSound))
+        choice = Choice::DirectSound;
+    else
         // PLAY is enabled only while an entry is shown; without one there is nothing to start.
         return;
-    }
     played_ = true;
 
-    if (sound.SoundOn) {
-        const bool loaded = sound.CaricaSuoni(outputType, [this, &settings] {
-            // The box says only that the folder is broken; the usual cause and its cure go to
-            // whoever started the program.
-            if (desktop_.notice)
-                desktop_.notice(
-                    QStringLiteral("%1/SOUND/Chance.wav could not be loaded: the SOUND folder "
-                                   "is looked for in the current folder, so start the program "
-                                   "in the folder that holds it (the kernobrevo command does), "
-                                   "or reinstall it if the folder is missing or incomplete")
-                        .arg(QDir::currentPath()));
-            if (desktop_.errorMessage) desktop_.errorMessage(Text(kSoundFolderBrokenMessage));
-            // The next start asks for the sound mode again.
-            settings.WriteInteger(setting::SoundMode, setting::SoundModeNone);
-            if (desktop_.terminate) desktop_.terminate();
-        });
+    const bool loaded = device_.Play(choice, [this] {
+        // The box says only that the folder is broken; the usual cause and its cure go to
+        // whoever started the program.
+        if (desktop_.notice)
+            desktop_.notice(
+                QStringLiteral("%1/SOUND/Chance.wav could not be loaded: the SOUND folder "
+                               "is looked for in the current folder, so start the program "
+                               "in the folder that holds it (the kernobrevo command does), "
+                               "or reinstall it if the folder is missing or incomplete")
+                    .arg(QDir::currentPath()));
+        if (desktop_.errorMessage) desktop_.errorMessage(Text(kSoundFolderBrokenMessage));
+    });
+    if (!loaded) {
         // The program is ending: the device stays off screen and the launcher where it is.
-        if (!loaded) return;
+        if (desktop_.terminate) desktop_.terminate();
+        return;
     }
 
     QPoint at = form1_.pos();
@@ -374,16 +356,12 @@ void TSplashForm::PM_6InstructClick() {
 }
 
 void TSplashForm::PM_8HiscoreClick() {
-    GameCore& core = form1_.Core();
-    core.HiScoreA = 0;
-    core.HiScoreB = 0;
-    core.Settings->WriteInteger(setting::HiScoreAWrite, 0);
-    core.Settings->WriteInteger(setting::HiScoreBWrite, 0);
+    device_.ResetHiscores();
     if (desktop_.beep) desktop_.beep();
 }
 
 void TSplashForm::PM_10ExitClick() {
-    form1_.close();
+    device_.Exit();
 }
 
 } // namespace kb

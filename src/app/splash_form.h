@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop_services.h"
+#include "device/launcher_actions.h"
 
 #include <QImage>
 #include <QWidget>
@@ -21,14 +22,15 @@ class TForm1;
 class TAboutForm;
 
 // The launcher: program information, the choice of sound output and PLAY. It also owns the
-// main window's pop-up menu, whose shortcuts act in the main window only.
+// main window's pop-up menu, whose shortcuts act in the main window only. Of the device it
+// reaches only what a launcher may do; of the main window, where it stands and its coming on
+// screen.
 class TSplashForm final : public QWidget {
     Q_OBJECT
 public:
-    // Needs the main window built already: its settings store holds the sound choice. The
-    // launcher shows itself at once, centred on the screen. `picture` is Im_Piccina's, decoded;
-    // a null one leaves the box black.
-    TSplashForm(TForm1& form1, DesktopServices desktop, QImage picture);
+    // The launcher shows itself at once, centred on the screen. `picture` is Im_Piccina's,
+    // decoded; a null one leaves the box black.
+    TSplashForm(TForm1& form1, LauncherActions& device, DesktopServices desktop, QImage picture);
     ~TSplashForm() override;
 
     // The entries of CB_Sound, in the order of the stored SoundMode numbers.
@@ -88,6 +90,7 @@ private:
     void CentreOnScreen();
 
     TForm1& form1_;
+    LauncherActions& device_;
     DesktopServices desktop_;
     bool centred_ = false;
     // The window manager's frame around the launcher when it was last centred.

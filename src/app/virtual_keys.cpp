@@ -1,6 +1,6 @@
 #include "app/virtual_keys.h"
 
-#include "game/game_core.h"
+#include "game/key_codes.h"
 
 #include <Qt>
 
@@ -15,14 +15,9 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeys[] = {
-    {Qt::Key_Control, vk::Control},
-    {Qt::Key_Left, vk::Left},
-    {Qt::Key_Right, vk::Right},
-    {Qt::Key_Escape, 27},
-    {Qt::Key_F1, 112},
-    {Qt::Key_F2, 113},
-    {Qt::Key_F3, 114},
-    {Qt::Key_F4, 115},
+    {Qt::Key_Control, vk::Control}, {Qt::Key_Left, vk::Left}, {Qt::Key_Right, vk::Right},
+    {Qt::Key_Escape, vk::Escape},   {Qt::Key_F1, vk::F1},     {Qt::Key_F2, vk::F2},
+    {Qt::Key_F3, vk::F3},           {Qt::Key_F4, vk::F4},
 };
 
 bool SameInBoth(int code) {
@@ -43,10 +38,6 @@ std::optional<int> QtKeyOfVirtualKey(int virtualKey) {
         if (k.virtualKey == virtualKey) return k.qt;
     if (SameInBoth(virtualKey)) return virtualKey;
     return std::nullopt;
-}
-
-bool IsGameKey(int virtualKey) {
-    return virtualKey == vk::Control || virtualKey == vk::Left || virtualKey == vk::Right;
 }
 
 } // namespace kb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/key_codes.h"
+
 #include <optional>
 
 namespace kb {
@@ -9,8 +11,5 @@ namespace kb {
 // The main window reads keys through it and the simulator types keys through it.
 std::optional<int> VirtualKeyOfQtKey(int qtKey);
 std::optional<int> QtKeyOfVirtualKey(int virtualKey);
-
-// CTRL and the arrows: the keys whose repeats the program makes itself.
-bool IsGameKey(int virtualKey);
 
 } // namespace kb

@@ -10,7 +10,7 @@ void GameCore::GamePress(bool gameA, MouseButton button) {
     acted = !InGame;
     if (InGame) return;
     BloccaTimers();
-    TimerClock.SetEnabled(false);
+    TimerClock->SetEnabled(false);
     SvuotaSchermo();
     SetSegment("Im_GameA", gameA);
     SetSegment("Im_GameB", !gameA);
@@ -29,7 +29,7 @@ void GameCore::GameRelease(bool gameA, MouseButton button) {
     const bool act = acted;
     acted = false;
     if (!act || InGame) return;
-    GameMode = gameA ? 1 : 2;
+    GameMode = gameA ? DeviceMode::GameA : DeviceMode::GameB;
     AvviaGioco();
 }
 
@@ -55,8 +55,8 @@ void GameCore::Puls_TimeMouseDown(MouseButton button) {
     timePressActed_ = !InGame;
     if (InGame) return;
     BloccaTimers();
-    TimerClock.SetEnabled(false);
-    if (GameMode != 0) {
+    TimerClock->SetEnabled(false);
+    if (GameMode != DeviceMode::Clock) {
         PreparaSchermo();
         SetSegment("Im_GameA", false);
         SetSegment("Im_GameB", false);
@@ -76,23 +76,23 @@ void GameCore::Puls_TimeMouseUp(MouseButton button) {
     timePressActed_ = false;
     if (!act || InGame) return;
     SetSegment("Im_Bimo1", false);
-    GameMode = 0;
-    StartTimer(TimerClock, 1);
+    GameMode = DeviceMode::Clock;
+    StartTimer(*TimerClock, 1);
 }
 
 void GameCore::Sh_ACLMouseDown(MouseButton button) {
-    if (button != MouseButton::Left || GameMode == 3) return;
+    if (button != MouseButton::Left || GameMode == DeviceMode::AllLit) return;
     BloccaTimers();
-    TimerClock.SetEnabled(false);
+    TimerClock->SetEnabled(false);
     Silenzio();
     ControlsOn = false;
     InGame = false;
 }
 
 void GameCore::Sh_ACLMouseUp(MouseButton button) {
-    if (button != MouseButton::Left || GameMode == 3) return;
+    if (button != MouseButton::Left || GameMode == DeviceMode::AllLit) return;
     RiempiSchermo();
-    GameMode = 3;
+    GameMode = DeviceMode::AllLit;
     // The score blink may have left the three score places dark; the reset reading shows them.
     for (int p = 2; p <= 4; ++p) Segments.DigitPos[p]->Show();
 }

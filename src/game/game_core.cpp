@@ -5,39 +5,39 @@
 
 namespace kb {
 
-GameCore::GameCore(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
+GameCore::GameCore(const SegmentModel::PictureLookup& pictures, SampleBank& sound,
                    WallClock& wallClock, Scheduler& timers)
-    : Segments(pictures), Sound(soundLibrary), Timers(timers),
-      TimerClock(Timers.Add("TimerClock", 1, [this] { TimerClockTimer(); })),
-      TimerMusicaAvvio(Timers.Add("TimerMusicaAvvio", 1, [this] { TimerMusicaAvvioTimer(); })),
-      TimerJump(Timers.Add("TimerJump", 1, [this] { TimerJumpTimer(); })),
-      TimerMissJump(Timers.Add("TimerMissJump", 1, [this] { TimerMissJumpTimer(); })),
-      TimerHammer(Timers.Add("TimerHammer", 150, [this] { TimerHammerTimer(); })),
-      TimerNoteOut(Timers.Add("TimerNoteOut", 350, [this] { TimerNoteOutTimer(); })),
-      TimerGioco(Timers.Add("TimerGioco", 500, [this] { TimerGiocoTimer(); })),
-      TimerPimbo(Timers.Add("TimerPimbo", 300, [this] { TimerPimboTimer(); })),
+    : Segments(pictures), sound_(sound), timers_(timers),
+      TimerClock(timers_.Add("TimerClock", 1, [this] { TimerClockTimer(); })),
+      TimerMusicaAvvio(timers_.Add("TimerMusicaAvvio", 1, [this] { TimerMusicaAvvioTimer(); })),
+      TimerJump(timers_.Add("TimerJump", 1, [this] { TimerJumpTimer(); })),
+      TimerMissJump(timers_.Add("TimerMissJump", 1, [this] { TimerMissJumpTimer(); })),
+      TimerHammer(timers_.Add("TimerHammer", 150, [this] { TimerHammerTimer(); })),
+      TimerNoteOut(timers_.Add("TimerNoteOut", 350, [this] { TimerNoteOutTimer(); })),
+      TimerGioco(timers_.Add("TimerGioco", 500, [this] { TimerGiocoTimer(); })),
+      TimerPimbo(timers_.Add("TimerPimbo", 300, [this] { TimerPimboTimer(); })),
       TimerMissNotePimbo(
-          Timers.Add("TimerMissNotePimbo", 1, [this] { TimerMissNotePimboTimer(); })),
+          timers_.Add("TimerMissNotePimbo", 1, [this] { TimerMissNotePimboTimer(); })),
       TimerMissNoteKerno(
-          Timers.Add("TimerMissNoteKerno", 1, [this] { TimerMissNoteKernoTimer(); })),
-      TimerBonus(Timers.Add("TimerBonus", 1, [this] { TimerBonusTimer(); })),
-      TimerBlink(Timers.Add("TimerBlink", 1, [this] { TimerBlinkTimer(); })),
-      TimerOver(Timers.Add("TimerOver", 1700, [this] { TimerOverTimer(); })),
-      TimerOver2(Timers.Add("TimerOver2", 300000, [this] { TimerOver2Timer(); })),
+          timers_.Add("TimerMissNoteKerno", 1, [this] { TimerMissNoteKernoTimer(); })),
+      TimerBonus(timers_.Add("TimerBonus", 1, [this] { TimerBonusTimer(); })),
+      TimerBlink(timers_.Add("TimerBlink", 1, [this] { TimerBlinkTimer(); })),
+      TimerOver(timers_.Add("TimerOver", 1700, [this] { TimerOverTimer(); })),
+      TimerOver2(timers_.Add("TimerOver2", 300000, [this] { TimerOver2Timer(); })),
       wallClock_(wallClock) {}
 
 void GameCore::FormCreate(IntegerStore& settings) {
     Segments.SharePictures();
     Segments.FillIndexTables();
     FillDensityTable(DensityTable);
-    Settings = &settings;
-    HiScoreA = Settings->ReadInteger(setting::HiScoreARead, HiScoreA);
-    HiScoreB = Settings->ReadInteger(setting::HiScoreBRead, HiScoreB);
+    settings_ = &settings;
+    HiScoreA = settings_->ReadInteger(setting::HiScoreARead, HiScoreA);
+    HiScoreB = settings_->ReadInteger(setting::HiScoreBRead, HiScoreB);
     RiempiSchermo();
     InGame = false;
     ControlsOn = false;
     HammerArmed = false;
-    GameMode = 3;
+    GameMode = DeviceMode::AllLit;
 }
 
 std::vector<GameCore::NamedValue> GameCore::StateVariables() const {
@@ -45,7 +45,7 @@ std::vector<GameCore::NamedValue> GameCore::StateVariables() const {
             {"ControlsOn", ControlsOn},
             {"HammerArmed", HammerArmed},
             {"MissCount", MissCount},
-            {"GameMode", GameMode},
+            {"GameMode", static_cast<int>(GameMode)},
             {"QuietColumn", QuietColumn},
             {"Score", Score},
             {"HitPoints", HitPoints},
@@ -59,31 +59,34 @@ std::vector<GameCore::NamedValue> GameCore::StateVariables() const {
             {"SeqStep", SeqStep},
             {"ClearBlinks", ClearBlinks},
             {"BounceStep", BounceStep},
-            {"BlinkMode", BlinkMode},
+            {"BlinkMode", static_cast<int>(BlinkMode)},
             {"BounceColumn", BounceColumn},
             {"TickColumn", TickColumn},
             {"PianoPhase", PianoPhase},
             {"BonusStep", BonusStep},
             {"ZPhase", ZPhase},
             {"PimboMissStep", PimboMissStep},
-            {"RunState", RunState},
+            {"RunState", static_cast<int>(RunState)},
             {"Stage", Stage},
-            {"SoundOn", Sound.SoundOn},
+            {"SoundOn", sound_.SoundOn},
             {"DragX", DragX},
             {"DragY", DragY},
             {"SplashPending", SplashPending}};
 }
 
-std::array<Timer*, 14> GameCore::GameTimers() const {
-    return {&TimerClock,   &TimerMusicaAvvio, &TimerJump,  &TimerMissJump,      &TimerHammer,
-            &TimerNoteOut, &TimerGioco,       &TimerPimbo, &TimerMissNotePimbo, &TimerMissNoteKerno,
-            &TimerBonus,   &TimerBlink,       &TimerOver,  &TimerOver2};
+std::array<const Timer*, 14> GameCore::GameTimers() const {
+    return {TimerClock.get(),         TimerMusicaAvvio.get(), TimerJump.get(),
+            TimerMissJump.get(),      TimerHammer.get(),      TimerNoteOut.get(),
+            TimerGioco.get(),         TimerPimbo.get(),       TimerMissNotePimbo.get(),
+            TimerMissNoteKerno.get(), TimerBonus.get(),       TimerBlink.get(),
+            TimerOver.get(),          TimerOver2.get()};
 }
 
 void GameCore::BloccaTimers() {
-    for (Timer* t : {&TimerMusicaAvvio, &TimerBonus, &TimerJump, &TimerHammer, &TimerNoteOut,
-                     &TimerGioco, &TimerPimbo, &TimerMissJump, &TimerMissNotePimbo,
-                     &TimerMissNoteKerno, &TimerBlink, &TimerOver, &TimerOver2})
+    for (Timer* t : {TimerMusicaAvvio.get(), TimerBonus.get(), TimerJump.get(), TimerHammer.get(),
+                     TimerNoteOut.get(), TimerGioco.get(), TimerPimbo.get(), TimerMissJump.get(),
+                     TimerMissNotePimbo.get(), TimerMissNoteKerno.get(), TimerBlink.get(),
+                     TimerOver.get(), TimerOver2.get()})
         t->SetEnabled(false);
 }
 
@@ -106,7 +109,7 @@ void GameCore::SvuotaSchermo() {
 
 void GameCore::MostraScenetta(unsigned n) {
     Lcd.MostraScenetta(n);
-    if (n == 6) TimerMusicaAvvio.SetEnabled(false);
+    if (n == 6) TimerMusicaAvvio->SetEnabled(false);
 }
 
 std::uint32_t GameCore::Random(std::uint32_t n) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/density_table.h"
+#include "game/key_codes.h"
+#include "screen/deep_const.h"
 #include "screen/screen.h"
 #include "screen/segment_model.h"
 #include "settings/integer_store.h"
@@ -18,43 +20,66 @@ namespace kb {
 // The mouse buttons as the front panel tells them apart: it acts on the left one only.
 enum class MouseButton { Left, Right, Middle };
 
-// The virtual-key codes the device reads; every other code is ignored.
-namespace vk {
-constexpr int Control = 17;
-constexpr int Left = 37;
-constexpr int Right = 39;
-} // namespace vk
+// The states with a number of their own, named; each keeps the number `print state` shows.
+// What the device shows and runs.
+enum class DeviceMode { Clock = 0, GameA = 1, GameB = 2, AllLit = 3 };
+// The dog's run to an end after a note reached the top: each state names what its tick does.
+// The run goes left over platforms 2 and 1, or right over 3 and 4, and once fallen the dog
+// blinks. Other numbers do nothing.
+enum class DogRun {
+    Still = 0,
+    ChooseRoute = 1,
+    LeftLandOn2 = 2,
+    LeftLeave2 = 3,
+    LeftLandOn1 = 4,
+    LeftLeave1 = 5,
+    LeftFall = 6,
+    LeftBlinkOff = 7,
+    LeftBlinkOn = 8,
+    RightLandOn3 = 12,
+    RightLeave3 = 13,
+    RightLandOn4 = 14,
+    RightLeave4 = 15,
+    RightFall = 16,
+    RightBlinkOff = 17,
+    RightBlinkOn = 18,
+};
+// What TimerBlink animates.
+enum class BlinkKind { None = 0, GameOver = 1, Score = 2, MissClearing = 3 };
 
 // The state of one run of the device and its operations: the game variables, the segments,
-// the fourteen timers, the sample bank. The main window owns one; a test makes a fresh one.
-// Nothing here reads a clock or a file: time, pictures, sound and settings are handed in.
+// the fourteen timers. The device owns one; a test makes a fresh one. Nothing here reads a
+// clock or a file: time, pictures, the sample bank and settings are handed in. Held const (the
+// device hands out nothing else), it reads whole and changes in nothing: its timers and index
+// tables pass constness on, and the store, the bank and the scheduler are its own.
 // The sequences are defined one family a file: front_panel.cpp, readout_clock.cpp, intro.cpp,
 // note_tick.cpp, keys.cpp, scoring.cpp, misses.cpp, interludes.cpp.
 class GameCore {
 public:
     // The timers are added to `timers` in their table order, ahead of anything added later, so
     // that runs due in the same millisecond settle in that order.
-    GameCore(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
-             WallClock& wallClock, Scheduler& timers);
+    GameCore(const SegmentModel::PictureLookup& pictures, SampleBank& sound, WallClock& wallClock,
+             Scheduler& timers);
     GameCore(const GameCore&) = delete;
     GameCore& operator=(const GameCore&) = delete;
 
-    // Building the main window: shared pictures and index tables, the density table, the best
-    // scores from the store, every segment lit, the reset state.
+    // The main window's creation, which the device runs at its start: shared pictures and index
+    // tables, the density table, the best scores from the store, every segment lit, the reset
+    // state.
     void FormCreate(IntegerStore& settings);
 
     // ---- Play: the device's state, the note field's flow, the intro -------------------------
     bool InGame = false;      // a game is on, from its start to the end of the game-over pause
     bool ControlsOn = false;  // the arrows and CTRL are accepted
     bool HammerArmed = false; // CTRL has been released since the last strike
-    int GameMode = 0;         // 0 clock, 1 Game A, 2 Game B, 3 all lit (reset)
-    int QuietColumn = 0;      // no note starts here; 0 = none (Game B)
-    int TickColumn = 0;       // the column the next tick moves
-    int SpawnLimit = 0;       // a note may start when a draw of 0..99 is at least this
-    int NoteBank = 0;         // the melody's band: SndNote[NoteBank + column]
-    int PianoPhase = 0;       // the pianist's hands and the girl's marks, 1..6
-    int ZPhase = 0;           // the birds' sleep marks, 1..4
-    int SeqStep = 0;          // shared by the intro, the fall, the woken bird, the game over
+    DeviceMode GameMode = DeviceMode::Clock;
+    int QuietColumn = 0; // no note starts here; 0 = none (Game B)
+    int TickColumn = 0;  // the column the next tick moves
+    int SpawnLimit = 0;  // a note may start when a draw of 0..99 is at least this
+    int NoteBank = 0;    // the melody's band: SndNote[NoteBank + column]
+    int PianoPhase = 0;  // the pianist's hands and the girl's marks, 1..6
+    int ZPhase = 0;      // the birds' sleep marks, 1..4
+    int SeqStep = 0;     // shared by the intro, the fall, the woken bird, the game over
 
     // ---- Score and stage ---------------------------------------------------------------------
     int Score = 0;
@@ -64,14 +89,14 @@ public:
     bool BonusMode = false; // the double-points period runs
 
     // ---- The dog -----------------------------------------------------------------------------
-    int KernoPos = 0;       // the platform it stands on, 1..4; unchanged while in the air
-    bool MovedLeft = false; // its last jump or run went left
-    int BounceStep = 0;     // the struck note's fly-off, 1..3
-    int BounceColumn = 0;   // the struck note's column
-    int RunState = 0;       // its run to an end after a note reached the top
+    int KernoPos = 0;                // the platform it stands on, 1..4; unchanged while in the air
+    bool MovedLeft = false;          // its last jump or run went left
+    int BounceStep = 0;              // the struck note's fly-off, 1..3
+    int BounceColumn = 0;            // the struck note's column
+    DogRun RunState = DogRun::Still; // its run to an end after a note reached the top
 
     // ---- Interludes: the bonus scene, the blinks, the woken bird ---------------------------
-    int BlinkMode = 0;     // what TimerBlink animates: 1 game over, 2 score, 3 miss clearing
+    BlinkKind BlinkMode = BlinkKind::None;
     int ClearBlinks = 0;   // ticks of the miss-clearing blink, 1..11
     int BonusStep = 0;     // step of the bonus scene, 0..7
     int PimboMissStep = 0; // step of the woken-bird sequence, 1..10
@@ -79,9 +104,8 @@ public:
     // ---- Best scores -------------------------------------------------------------------------
     int HiScoreA = 0;
     int HiScoreB = 0;
-    IntegerStore* Settings = nullptr;
 
-    // ---- The window's own --------------------------------------------------------------------
+    // ---- The front panel's routing and the window's first activation (the device's) ------------
     int DragX = 0; // the grabbed point, in the pressed control's coordinates
     int DragY = 0;
     bool SplashPending = true; // the first activation still has to show the launcher
@@ -98,26 +122,32 @@ public:
 
     SegmentModel Segments;
     Screen Lcd{Segments};
-    SampleBank Sound;
-    Scheduler& Timers;
+    // Whether the player chose a sound output: the bank plays nothing otherwise.
+    bool SoundOn() const { return sound_.SoundOn; }
 
+private:
+    SampleBank& sound_;
+    Scheduler& timers_;
+    IntegerStore* settings_ = nullptr;
+
+public:
     // In the order that also settles runs due in the same millisecond.
-    Timer& TimerClock;
-    Timer& TimerMusicaAvvio;
-    Timer& TimerJump;
-    Timer& TimerMissJump;
-    Timer& TimerHammer;
-    Timer& TimerNoteOut;
-    Timer& TimerGioco;
-    Timer& TimerPimbo;
-    Timer& TimerMissNotePimbo;
-    Timer& TimerMissNoteKerno;
-    Timer& TimerBonus;
-    Timer& TimerBlink;
-    Timer& TimerOver;
-    Timer& TimerOver2;
+    DeepConst<Timer> TimerClock;
+    DeepConst<Timer> TimerMusicaAvvio;
+    DeepConst<Timer> TimerJump;
+    DeepConst<Timer> TimerMissJump;
+    DeepConst<Timer> TimerHammer;
+    DeepConst<Timer> TimerNoteOut;
+    DeepConst<Timer> TimerGioco;
+    DeepConst<Timer> TimerPimbo;
+    DeepConst<Timer> TimerMissNotePimbo;
+    DeepConst<Timer> TimerMissNoteKerno;
+    DeepConst<Timer> TimerBonus;
+    DeepConst<Timer> TimerBlink;
+    DeepConst<Timer> TimerOver;
+    DeepConst<Timer> TimerOver2;
     // The fourteen, in that order.
-    std::array<Timer*, 14> GameTimers() const;
+    std::array<const Timer*, 14> GameTimers() const;
 
     // Stops every game timer at once; the clock keeps running.
     void BloccaTimers();
@@ -129,8 +159,8 @@ public:
     void MostraMiss() { Lcd.MostraMiss(MissCount); }
     void MostraScenetta(unsigned n);
 
-    void Suona(SampleHandle sample) { Sound.Suona(sample); }
-    void Silenzio() { Sound.Silenzio(); }
+    void Suona(SampleHandle sample) { sound_.Suona(sample); }
+    void Silenzio() { sound_.Silenzio(); }
 
     // A draw over 0..n-1 seeded from the UTC time of day.
     std::uint32_t Random(std::uint32_t n) const;

@@ -8,19 +8,19 @@ void GameCore::TimerBonusTimer() {
     const int s = BonusStep;
     switch (s) {
     case 0:
-        TimerBonus.SetInterval(2400);
+        TimerBonus->SetInterval(2400);
         break;
     case 1:
-        TimerBonus.SetInterval(2200);
+        TimerBonus->SetInterval(2200);
         break;
     case 2:
-        TimerBonus.SetInterval(140);
+        TimerBonus->SetInterval(140);
         break;
     case 3:
-        TimerBonus.SetInterval(100);
+        TimerBonus->SetInterval(100);
         break;
     case 5:
-        TimerBonus.SetInterval(1500);
+        TimerBonus->SetInterval(1500);
         break;
     default:
         break;
@@ -31,14 +31,14 @@ void GameCore::TimerBonusTimer() {
         PianoPhase = 1;
         PreparaSchermoGioco();
         // The hammer the scoring stroke left down comes up.
-        TimerHammer.SetEnabled(true);
-        TimerBonus.SetEnabled(false);
+        TimerHammer->SetEnabled(true);
+        TimerBonus->SetEnabled(false);
     }
 }
 
 void GameCore::TimerBlinkTimer() {
     switch (BlinkMode) {
-    case 1: {
+    case BlinkKind::GameOver: {
         const char* fallen = MovedLeft ? "Im_Kerno0down" : "Im_Kerno5down";
         SetSegment(fallen, !Lit(fallen));
         if (SeqStep == 1) {
@@ -53,15 +53,15 @@ void GameCore::TimerBlinkTimer() {
         if (SeqStep == 4) SeqStep = 1;
         break;
     }
-    case 2:
+    case BlinkKind::Score:
         for (int p = 2; p <= 4; ++p) {
             Segment& place = *Segments.DigitPos[p];
             place.SetVisible(!place.Visible());
         }
         break;
-    case 3:
-        TimerBlink.SetInterval(271);
-        Suona(Sound.SndChance);
+    case BlinkKind::MissClearing:
+        TimerBlink->SetInterval(271);
+        Suona(sound_.SndChance);
         if (Lit("Im_Miss0")) {
             for (auto name : {"Im_Miss0", "Im_Miss1", "Im_Miss2"}) SetSegment(name, false);
         } else {
@@ -72,13 +72,13 @@ void GameCore::TimerBlinkTimer() {
             MissCount = 0;
             MostraMiss();
             Silenzio();
-            TimerHammer.SetEnabled(true);
+            TimerHammer->SetEnabled(true);
             BounceStep = 1;
             BounceColumn = KernoPos;
-            TimerNoteOut.SetEnabled(true);
-            TimerGioco.SetEnabled(true);
+            TimerNoteOut->SetEnabled(true);
+            TimerGioco->SetEnabled(true);
             ControlsOn = true;
-            TimerBlink.SetEnabled(false);
+            TimerBlink->SetEnabled(false);
         }
         break;
     default:

@@ -14,24 +14,24 @@ void GameCore::AvviaGioco() {
     Stage = 1;
     BonusMode = false;
     NoteBank = 0;
-    TimerGioco.SetInterval(GameMode == 1 ? 495 : 475);
-    TimerJump.SetInterval(600);
+    TimerGioco->SetInterval(GameMode == DeviceMode::GameA ? 495 : 475);
+    TimerJump->SetInterval(600);
     SpawnLimit = 80;
-    Suona(Sound.SndStart);
+    Suona(sound_.SndStart);
     SeqStep = 0;
-    StartTimer(TimerMusicaAvvio, 1);
+    StartTimer(*TimerMusicaAvvio, 1);
 }
 
 void GameCore::TimerMusicaAvvioTimer() {
     Screen& s = Lcd;
-    Segment** hand = Segments.TavoHand.data();
+    auto& hand = Segments.TavoHand;
     switch (SeqStep) {
     case 0:
         s.MostraTuttoPimboGiu();
         for (auto name : {"Im_Piano1", "Im_Dessa1", "Im_Tavo1"}) SetSegment(name, true);
         hand[1]->Show();
         hand[2]->Show();
-        TimerMusicaAvvio.SetInterval(550);
+        TimerMusicaAvvio->SetInterval(550);
         break;
     case 1:
         s.MostraTuttoPimboZeta(1);
@@ -79,13 +79,13 @@ void GameCore::TimerMusicaAvvioTimer() {
         s.NascondiTuttoPimboGiu();
         for (int k = 1; k <= 3; ++k) s.NascondiTuttoPimboZeta(k);
         s.MostraTuttoPimboSu();
-        TimerMusicaAvvio.SetInterval(1000);
+        TimerMusicaAvvio->SetInterval(1000);
         break;
     case 6:
     case 8:
         s.NascondiTuttoPimboSu();
         s.MostraTuttoPimboGiu();
-        if (SeqStep == 6) TimerMusicaAvvio.SetInterval(360);
+        if (SeqStep == 6) TimerMusicaAvvio->SetInterval(360);
         break;
     case 7:
         s.NascondiTuttoPimboGiu();
@@ -95,20 +95,20 @@ void GameCore::TimerMusicaAvvioTimer() {
         s.NascondiTuttoPimboGiu();
         s.MostraTuttoPimboSu();
         MostraScenetta(2);
-        TimerMusicaAvvio.SetInterval(140);
+        TimerMusicaAvvio->SetInterval(140);
         break;
     case 10:
         s.NascondiTuttoPimboSu();
         s.MostraTuttoPimboGiu();
         MostraScenetta(3);
-        TimerMusicaAvvio.SetInterval(100);
+        TimerMusicaAvvio->SetInterval(100);
         break;
     case 11:
         MostraScenetta(4);
         break;
     case 12:
         MostraScenetta(5);
-        TimerMusicaAvvio.SetInterval(1500);
+        TimerMusicaAvvio->SetInterval(1500);
         break;
     case 13:
         MostraScenetta(6);
@@ -133,9 +133,9 @@ void GameCore::DrawQuietColumn() {
             QuietColumn = x;
             return;
         }
-        const Millis before = Timers.Now();
+        const Millis before = timers_.Now();
         wallClock_.AwaitNextMillisecond();
-        if (Timers.Now() == before) Timers.Pass(1);
+        if (timers_.Now() == before) timers_.Pass(1);
     }
 }
 
@@ -149,14 +149,14 @@ void GameCore::PreparaSchermoGioco() {
     ControlsOn = true;
     HammerArmed = true;
     ZPhase = 1;
-    TimerPimbo.SetEnabled(true);
-    if (GameMode == 1 && Score > 0) DrawQuietColumn();
+    TimerPimbo->SetEnabled(true);
+    if (GameMode == DeviceMode::GameA && Score > 0) DrawQuietColumn();
     // In the double-points period the score goes on blinking.
     if (!BonusMode) {
-        TimerBlink.SetEnabled(false);
+        TimerBlink->SetEnabled(false);
         for (int p = 2; p <= 4; ++p) Segments.DigitPos[p]->Show();
     }
-    TimerGioco.SetEnabled(true);
+    TimerGioco->SetEnabled(true);
 }
 
 void GameCore::TimerPimboTimer() {

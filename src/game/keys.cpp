@@ -5,29 +5,29 @@ namespace kb {
 
 void GameCore::Stroke() {
     HammerArmed = false;
-    const KernoPoseRecord& dog = Segments.KernoPose[KernoPos];
+    KernoPoseRecord& dog = Segments.KernoPose[KernoPos];
     dog.HammerUp->Hide();
     dog.HammerDown->Show();
     Segment& note = *Segments.NoteSeg[KernoPos][4];
-    TimerHammer.SetEnabled(true);
+    TimerHammer->SetEnabled(true);
     if (!note.Visible()) {
-        Suona(Sound.SndHammer1); // a swing in the air
+        Suona(sound_.SndHammer1); // a swing in the air
         return;
     }
-    Suona(Sound.SndHammer2);
+    Suona(sound_.SndHammer2);
     note.Hide();
     Segments.BounceSeg[KernoPos][1]->Show();
     // Off and on again, so that the fly-off's period starts afresh.
-    TimerNoteOut.SetEnabled(false);
+    TimerNoteOut->SetEnabled(false);
     BounceStep = 1;
     BounceColumn = KernoPos;
-    TimerNoteOut.SetEnabled(true);
+    TimerNoteOut->SetEnabled(true);
     Score = Score + HitPoints;
     TrasformaScore(Score);
 }
 
 void GameCore::Move(bool left) {
-    TimerHammer.SetEnabled(false); // a pending lift of the hammer is dropped
+    TimerHammer->SetEnabled(false); // a pending lift of the hammer is dropped
     ControlsOn = false;
     Lcd.NascondiKernoGiu(KernoPos);
     MovedLeft = left;
@@ -36,12 +36,12 @@ void GameCore::Move(bool left) {
         BloccaTimers();
         SetSegment(left ? "Im_Kerno0up" : "Im_Kerno4up", true);
         SeqStep = 1;
-        StartTimer(TimerMissJump, 100);
+        StartTimer(*TimerMissJump, 100);
         return;
     }
-    Suona(Sound.SndJump);
+    Suona(sound_.SndJump);
     Lcd.MostraKernoSu(left ? KernoPos - 1 : KernoPos);
-    TimerJump.SetEnabled(true);
+    TimerJump->SetEnabled(true);
 }
 
 void GameCore::FormKeyDown(int virtualKey) {
@@ -73,14 +73,14 @@ void GameCore::TimerJumpTimer() {
     Lcd.MostraKernoGiu(KernoPos);
     ControlsOn = true;
     HammerArmed = true;
-    TimerJump.SetEnabled(false);
+    TimerJump->SetEnabled(false);
 }
 
 void GameCore::TimerHammerTimer() {
-    const KernoPoseRecord& dog = Segments.KernoPose[KernoPos];
+    KernoPoseRecord& dog = Segments.KernoPose[KernoPos];
     dog.HammerDown->Hide();
     dog.HammerUp->Show();
-    TimerHammer.SetEnabled(false);
+    TimerHammer->SetEnabled(false);
 }
 
 void GameCore::TimerNoteOutTimer() {
@@ -92,7 +92,7 @@ void GameCore::TimerNoteOutTimer() {
         break;
     case 2:
         Segments.BounceSeg[BounceColumn][2]->Hide();
-        TimerNoteOut.SetEnabled(false);
+        TimerNoteOut->SetEnabled(false);
         break;
     default:
         break;

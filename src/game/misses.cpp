@@ -10,11 +10,11 @@ void GameCore::TimerMissJumpTimer() {
     const char* fallen = MovedLeft ? "Im_Kerno0down" : "Im_Kerno5down";
     switch (SeqStep) {
     case 1:
-        Suona(Sound.SndMiss2);
-        TimerMissJump.SetInterval(400);
+        Suona(sound_.SndMiss2);
+        TimerMissJump->SetInterval(400);
         break;
     case 2:
-        TimerMissJump.SetInterval(600);
+        TimerMissJump->SetInterval(600);
         SetSegment(MovedLeft ? "Im_Kerno0up" : "Im_Kerno4up", false);
         SetSegment(fallen, true);
         break;
@@ -30,14 +30,14 @@ void GameCore::TimerMissJumpTimer() {
     }
     ++SeqStep;
     if (SeqStep == 7) {
-        TimerMissJump.SetEnabled(false);
+        TimerMissJump->SetEnabled(false);
         TogliVita();
     }
 }
 
 void GameCore::TimerMissNotePimboTimer() {
     const bool bird = SeqStep >= 1 && SeqStep <= 4;
-    const PimboRecord& b = Segments.PimboSeg[bird ? SeqStep : 1];
+    PimboRecord& b = Segments.PimboSeg[bird ? SeqStep : 1];
     auto wake = [&](bool awake) {
         if (!bird) return;
         b.D->SetVisible(!awake);
@@ -45,11 +45,11 @@ void GameCore::TimerMissNotePimboTimer() {
     };
     switch (PimboMissStep) {
     case 1:
-        Suona(Sound.SndMiss1);
+        Suona(sound_.SndMiss1);
         if (bird)
-            for (Segment* z : {b.Z1, b.Z2, b.Z3}) z->Hide();
+            for (Segment* z : {b.Z1.get(), b.Z2.get(), b.Z3.get()}) z->Hide();
         wake(true);
-        TimerMissNotePimbo.SetInterval(485);
+        TimerMissNotePimbo->SetInterval(485);
         break;
     case 2:
     case 4:
@@ -62,15 +62,15 @@ void GameCore::TimerMissNotePimboTimer() {
         break;
     case 7:
         wake(true);
-        TimerMissNotePimbo.SetInterval(2100);
+        TimerMissNotePimbo->SetInterval(2100);
         break;
     case 8:
-        TimerMissNoteKerno.SetEnabled(false);
-        TimerMissNotePimbo.SetInterval(500);
+        TimerMissNoteKerno->SetEnabled(false);
+        TimerMissNotePimbo->SetInterval(500);
         break;
     case 9:
         TogliVita();
-        TimerMissNotePimbo.SetEnabled(false);
+        TimerMissNotePimbo->SetEnabled(false);
         break;
     default:
         break;
@@ -79,100 +79,101 @@ void GameCore::TimerMissNotePimboTimer() {
 }
 
 void GameCore::TimerMissNoteKernoTimer() {
-    const auto& pose = Segments.KernoPose;
+    auto& pose = Segments.KernoPose;
     auto stand = [this](int p) { Lcd.MostraKernoGiu(p); };
     auto leave = [this](int p) { Lcd.NascondiKernoGiu(p); };
     switch (RunState) {
-    case 1:
+    case DogRun::ChooseRoute:
         // The route from wherever the dog is; a later match overrides an earlier one.
-        if (pose[2].Jump->Visible()) RunState = MovedLeft ? 2 : 12;
-        if (pose[2].Stand->Visible()) RunState = 3;
-        if (pose[1].Jump->Visible()) RunState = 4;
-        if (pose[1].Stand->Visible()) RunState = 5;
-        if (pose[3].Stand->Visible()) RunState = 13;
-        if (pose[3].Jump->Visible()) RunState = 14;
-        if (pose[4].Stand->Visible()) RunState = 15;
+        if (pose[2].Jump->Visible())
+            RunState = MovedLeft ? DogRun::LeftLandOn2 : DogRun::RightLandOn3;
+        if (pose[2].Stand->Visible()) RunState = DogRun::LeftLeave2;
+        if (pose[1].Jump->Visible()) RunState = DogRun::LeftLandOn1;
+        if (pose[1].Stand->Visible()) RunState = DogRun::LeftLeave1;
+        if (pose[3].Stand->Visible()) RunState = DogRun::RightLeave3;
+        if (pose[3].Jump->Visible()) RunState = DogRun::RightLandOn4;
+        if (pose[4].Stand->Visible()) RunState = DogRun::RightLeave4;
         break;
-    case 2:
+    case DogRun::LeftLandOn2:
         pose[2].Jump->Hide();
         stand(2);
-        RunState = 3;
+        RunState = DogRun::LeftLeave2;
         break;
-    case 3:
+    case DogRun::LeftLeave2:
         leave(2);
         pose[1].Jump->Show();
-        RunState = 4;
+        RunState = DogRun::LeftLandOn1;
         break;
-    case 4:
+    case DogRun::LeftLandOn1:
         pose[1].Jump->Hide();
         stand(1);
-        RunState = 5;
+        RunState = DogRun::LeftLeave1;
         break;
-    case 5:
+    case DogRun::LeftLeave1:
         leave(1);
         SetSegment("Im_Kerno0up", true);
-        RunState = 6;
+        RunState = DogRun::LeftFall;
         break;
-    case 6:
+    case DogRun::LeftFall:
         SetSegment("Im_Kerno0up", false);
         SetSegment("Im_Kerno0down", true);
-        RunState = 7;
+        RunState = DogRun::LeftBlinkOff;
         break;
-    case 7:
+    case DogRun::LeftBlinkOff:
         SetSegment("Im_Kerno0down", false);
-        RunState = 8;
+        RunState = DogRun::LeftBlinkOn;
         break;
-    case 8:
+    case DogRun::LeftBlinkOn:
         MovedLeft = true;
         SetSegment("Im_Kerno0down", true);
-        RunState = 7;
+        RunState = DogRun::LeftBlinkOff;
         break;
-    case 12:
+    case DogRun::RightLandOn3:
         pose[2].Jump->Hide();
         stand(3);
-        RunState = 13;
+        RunState = DogRun::RightLeave3;
         break;
-    case 13:
+    case DogRun::RightLeave3:
         leave(3);
         pose[3].Jump->Show();
-        RunState = 14;
+        RunState = DogRun::RightLandOn4;
         break;
-    case 14:
+    case DogRun::RightLandOn4:
         pose[3].Jump->Hide();
         stand(4);
-        RunState = 15;
+        RunState = DogRun::RightLeave4;
         break;
-    case 15:
+    case DogRun::RightLeave4:
         leave(4);
         pose[4].Jump->Show();
-        RunState = 16;
+        RunState = DogRun::RightFall;
         break;
-    case 16:
+    case DogRun::RightFall:
         pose[4].Jump->Hide();
         SetSegment("Im_Kerno5down", true);
-        RunState = 17;
+        RunState = DogRun::RightBlinkOff;
         break;
-    case 17:
+    case DogRun::RightBlinkOff:
         SetSegment("Im_Kerno5down", false);
-        RunState = 18;
+        RunState = DogRun::RightBlinkOn;
         break;
-    case 18:
+    case DogRun::RightBlinkOn:
         MovedLeft = false;
         SetSegment("Im_Kerno5down", true);
-        RunState = 17;
+        RunState = DogRun::RightBlinkOff;
         break;
     default:
         break;
     }
-    TimerMissNoteKerno.SetInterval(440);
+    TimerMissNoteKerno->SetInterval(440);
 }
 
 void GameCore::TogliVita() {
     ++MissCount;
     MostraMiss();
     if (MissCount >= 3) {
-        Suona(Sound.SndOver);
-        TimerOver.SetEnabled(true);
+        Suona(sound_.SndOver);
+        TimerOver->SetEnabled(true);
         return;
     }
     HitPoints = 1;
@@ -188,19 +189,19 @@ void GameCore::TimerOverTimer() {
     // The store decides against what it holds now, not what was read at start-up: another copy
     // of the program may have stored a higher score meanwhile, and then that one is kept.
     const auto keepBest = [this](int& best, std::string_view name) {
-        best = Settings ? Settings->WriteIntegerIfHigher(name, Score) : Score;
+        best = settings_ ? settings_->WriteIntegerIfHigher(name, Score) : Score;
     };
-    if (GameMode == 1 && Score > HiScoreA) {
+    if (GameMode == DeviceMode::GameA && Score > HiScoreA) {
         keepBest(HiScoreA, setting::HiScoreAWrite);
-    } else if (GameMode == 2 && Score > HiScoreB) {
+    } else if (GameMode == DeviceMode::GameB && Score > HiScoreB) {
         keepBest(HiScoreB, setting::HiScoreBWrite);
     }
     InGame = false;
-    TimerOver.SetEnabled(false);
-    BlinkMode = 1;
+    TimerOver->SetEnabled(false);
+    BlinkMode = BlinkKind::GameOver;
     SeqStep = Lit("Im_Dessa1z2") ? 3 : Lit("Im_Dessa1z1") ? 2 : 1;
-    StartTimer(TimerBlink, 700);
-    TimerOver2.SetEnabled(true);
+    StartTimer(*TimerBlink, 700);
+    TimerOver2->SetEnabled(true);
 }
 
 void GameCore::TimerOver2Timer() {
@@ -208,10 +209,10 @@ void GameCore::TimerOver2Timer() {
     SetSegment("Im_GameA", false);
     SetSegment("Im_GameB", false);
     SetSegment("Im_TimePP", true);
-    GameMode = 0;
-    StartTimer(TimerClock, 1);
-    TimerBlink.SetEnabled(false);
-    TimerOver2.SetEnabled(false);
+    GameMode = DeviceMode::Clock;
+    StartTimer(*TimerClock, 1);
+    TimerBlink->SetEnabled(false);
+    TimerOver2->SetEnabled(false);
 }
 
 } // namespace kb

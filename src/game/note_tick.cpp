@@ -31,7 +31,7 @@ void GameCore::TimerGiocoTimer() {
     TickColumn = t + 1;
     if (TickColumn == 5) TickColumn = 1;
 
-    Segment** hand = Segments.TavoHand.data();
+    auto& hand = Segments.TavoHand;
     switch (PianoPhase) {
     case 1:
     case 4:
@@ -73,13 +73,13 @@ void GameCore::TimerGiocoTimer() {
         ControlsOn = false;
         BloccaTimers();
         PimboMissStep = 1;
-        StartTimer(TimerMissNotePimbo, 200);
-        RunState = 1;
-        StartTimer(TimerMissNoteKerno, 1);
+        StartTimer(*TimerMissNotePimbo, 200);
+        RunState = DogRun::ChooseRoute;
+        StartTimer(*TimerMissNoteKerno, 1);
     } else if (moved) {
         // The melody plays the note of the column the next tick moves.
         const int i = NoteBank + TickColumn;
-        if (i >= 1 && i <= SampleBank::kNoteCount) Suona(Sound.SndNote[i]);
+        if (i >= 1 && i <= SampleBank::kNoteCount) Suona(sound_.SndNote[i]);
     }
 }
 

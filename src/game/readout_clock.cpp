@@ -29,7 +29,7 @@ void GameCore::TrasformaScore(int& value) {
 }
 
 void GameCore::TimerClockTimer() {
-    TimerClock.SetInterval(1000);
+    TimerClock->SetInterval(1000);
     const TimeOfDay now = wallClock_.Local();
     int h = now.hour;
     const int m = now.minute;

@@ -27,11 +27,13 @@ void GameCore::ApplyScoreRules(int value) {
         ++i;
     }
 
-    if ((n == 30 || n == 60 || n == 90) && StillSpeedingUp(TimerJump)) {
-        const int step = GameMode == 1 ? 15 : GameMode == 2 ? 20 : 0;
+    if ((n == 30 || n == 60 || n == 90) && StillSpeedingUp(*TimerJump)) {
+        const int step = GameMode == DeviceMode::GameA   ? 15
+                         : GameMode == DeviceMode::GameB ? 20
+                                                         : 0;
         if (step != 0) {
-            TimerGioco.SetInterval(TimerGioco.Interval() - step);
-            TimerJump.SetInterval(TimerJump.Interval() - step);
+            TimerGioco->SetInterval(TimerGioco->Interval() - step);
+            TimerJump->SetInterval(TimerJump->Interval() - step);
         }
     }
 
@@ -50,23 +52,23 @@ void GameCore::ApplyScoreRules(int value) {
     if ((i == 3 || i == 13) && MissCount > 0) {
         // The reward clears the misses instead of the scene.
         ClearBlinks = 1;
-        BlinkMode = 3;
+        BlinkMode = BlinkKind::MissClearing;
         Silenzio();
-        StartTimer(TimerBlink, 1);
+        StartTimer(*TimerBlink, 1);
     } else {
         if (i == 3 && MissCount == 0) {
             HitPoints = 2;
             BonusMode = true;
         }
-        Suona(i % 2 == 1 ? Sound.SndJingle1 : Sound.SndJingle2);
+        Suona(i % 2 == 1 ? sound_.SndJingle1 : sound_.SndJingle2);
         BonusStep = 0;
-        StartTimer(TimerBonus, 1);
-        BlinkMode = 2;
-        StartTimer(TimerBlink, 450);
+        StartTimer(*TimerBonus, 1);
+        BlinkMode = BlinkKind::Score;
+        StartTimer(*TimerBlink, 450);
     }
-    if (StillSpeedingUp(TimerJump)) {
-        TimerGioco.SetInterval((GameMode == 1 ? 510 : 490) - 15 * Stage);
-        TimerJump.SetInterval(629 - 29 * Stage);
+    if (StillSpeedingUp(*TimerJump)) {
+        TimerGioco->SetInterval((GameMode == DeviceMode::GameA ? 510 : 490) - 15 * Stage);
+        TimerJump->SetInterval(629 - 29 * Stage);
     }
 }
 

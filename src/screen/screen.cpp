@@ -4,8 +4,9 @@ namespace kb {
 
 void Screen::Kerno(bool on) {
     for (int i = 1; i <= 4; ++i) {
-        const KernoPoseRecord& p = m_.KernoPose[i];
-        for (Segment* s : {p.Stand, p.Jump, p.HammerUp, p.HammerDown}) s->SetVisible(on);
+        KernoPoseRecord& p = m_.KernoPose[i];
+        for (Segment* s : {p.Stand.get(), p.Jump.get(), p.HammerUp.get(), p.HammerDown.get()})
+            s->SetVisible(on);
     }
     SetAll({"Im_Kerno0down", "Im_Kerno0up", "Im_Kerno5down"}, on);
 }
@@ -20,9 +21,9 @@ void Screen::PimboGiu(bool on) {
 
 void Screen::PimboZeta(int k, bool on) {
     for (int i = 1; i <= 4; ++i) {
-        const PimboRecord& b = m_.PimboSeg[i];
-        Segment* mark = k == 1 ? b.Z1 : k == 2 ? b.Z2 : b.Z3;
-        mark->SetVisible(on);
+        PimboRecord& b = m_.PimboSeg[i];
+        Segment& mark = *(k == 1 ? b.Z1 : k == 2 ? b.Z2 : b.Z3);
+        mark.SetVisible(on);
     }
 }
 
@@ -65,14 +66,14 @@ void Screen::Figures(bool on) {
 }
 
 void Screen::NascondiKernoGiu(int a) {
-    const KernoPoseRecord& p = m_.KernoPose[a];
+    KernoPoseRecord& p = m_.KernoPose[a];
     p.Stand->Hide();
     p.HammerUp->Hide();
     p.HammerDown->Hide();
 }
 
 void Screen::MostraKernoGiu(int a) {
-    const KernoPoseRecord& p = m_.KernoPose[a];
+    KernoPoseRecord& p = m_.KernoPose[a];
     p.Stand->Show();
     p.HammerUp->Show();
 }

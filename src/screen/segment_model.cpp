@@ -103,4 +103,20 @@ void SegmentModel::FillIndexTables() {
     }
 }
 
+std::vector<std::string_view> SegmentModel::LitOnScreen() const {
+    std::vector<std::string_view> lit;
+    for (const Segment& s : segments_)
+        if (s.Visible() && OnScreen(s.Name())) lit.push_back(s.Name());
+    return lit;
+}
+
+std::string SegmentModel::Digits(bool shownOnly) const {
+    std::string digits;
+    for (int p = 1; p <= 4; ++p) {
+        const int d = DigitPos[p]->Visible() || !shownOnly ? DigitAt(p) : -1;
+        digits += d < 0 ? '_' : char('0' + d);
+    }
+    return digits;
+}
+
 } // namespace kb

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "screen/deep_const.h"
 #include "screen/geometry.h"
 #include "screen/picture.h"
 #include "screen/segment_inventory.h"
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -44,18 +46,18 @@ private:
 };
 
 struct KernoPoseRecord {
-    Segment* Stand = nullptr;
-    Segment* Jump = nullptr;
-    Segment* HammerUp = nullptr;
-    Segment* HammerDown = nullptr;
+    DeepConst<Segment> Stand;
+    DeepConst<Segment> Jump;
+    DeepConst<Segment> HammerUp;
+    DeepConst<Segment> HammerDown;
 };
 
 struct PimboRecord {
-    Segment* D = nullptr;
-    Segment* U = nullptr;
-    Segment* Z1 = nullptr;
-    Segment* Z2 = nullptr;
-    Segment* Z3 = nullptr;
+    DeepConst<Segment> D;
+    DeepConst<Segment> U;
+    DeepConst<Segment> Z1;
+    DeepConst<Segment> Z2;
+    DeepConst<Segment> Z3;
 };
 
 // Every segment of the main window in stacking order, with the index tables through which the
@@ -83,6 +85,12 @@ public:
     int DigitAt(int p) const;
 
     const std::vector<Segment>& InStackingOrder() const { return segments_; }
+    // What the screen shows lit, in stacking order: every segment and digit place whose visible
+    // flag is set, not the device picture, the digit holders or the button pictures.
+    std::vector<std::string_view> LitOnScreen() const;
+    // The digit picture of each digit place as its digit, '_' for none; with `shownOnly`, a
+    // hidden place reads '_' too, as the readout shows it.
+    std::string Digits(bool shownOnly) const;
 
     // The boxes whose look may have changed since the last call, each once.
     std::vector<Rect> TakeChanges();
@@ -91,12 +99,13 @@ public:
     void SharePictures();
     void FillIndexTables();
 
-    std::array<Segment*, 10> DigitSeg{};
-    std::array<Segment*, 5> DigitPos{};
-    std::array<Segment*, 4> TavoHand{};
+    // Reached through a const model, the tables give const segments.
+    std::array<DeepConst<Segment>, 10> DigitSeg{};
+    std::array<DeepConst<Segment>, 5> DigitPos{};
+    std::array<DeepConst<Segment>, 4> TavoHand{};
     std::array<KernoPoseRecord, 5> KernoPose{};
-    std::array<std::array<Segment*, 6>, 5> NoteSeg{};
-    std::array<std::array<Segment*, 3>, 5> BounceSeg{};
+    std::array<std::array<DeepConst<Segment>, 6>, 5> NoteSeg{};
+    std::array<std::array<DeepConst<Segment>, 3>, 5> BounceSeg{};
     std::array<PimboRecord, 5> PimboSeg{};
 
 private:

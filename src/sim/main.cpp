@@ -1,5 +1,6 @@
 // kernobrevo-sim: the program without a screen, on a virtual clock, driven by a script read
 // from standard input, one command a line.
+#include "app/title.h"
 #include "sim/sim_session.h"
 
 #include <QApplication>

@@ -1,5 +1,8 @@
 #include "sim/sim_session.h"
 
+#include "app/about_form.h"
+#include "app/main_window.h"
+#include "app/splash_form.h"
 #include "app/virtual_keys.h"
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
@@ -19,6 +22,7 @@
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace kb {
 namespace {
@@ -87,16 +91,28 @@ std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
 // toolkit's in the one table (Space, Enter, Shift, the up arrow...) gives Qt::Key_unknown: the
 // main window reads it as it reads any key the device does not know.
 std::optional<int> QtKeyNamed(const std::string& name) {
-    static const std::map<std::string, int> names = {{"ctrl", 17}, {"left", 37}, {"right", 39},
-                                                     {"f1", 112},  {"f2", 113},  {"f3", 114},
-                                                     {"f4", 115},  {"esc", 27}};
     std::optional<long long> code;
-    if (const auto it = names.find(name); it != names.end())
-        code = it->second;
+    if (const auto named = KeyCodeNamed(name))
+        code = *named;
     else
         code = Number(name, 1, 254);
     if (!code) return std::nullopt;
     return QtKeyOfVirtualKey(static_cast<int>(*code)).value_or(Qt::Key_unknown);
+}
+
+// The script's names of the controls the mouse can reach; `base` is the device picture.
+QWidget* ControlNamed(TForm1& form1, const std::string& name) {
+    if (name == "base") return &form1;
+    static const std::map<std::string, std::string> names = {
+        {"gamea", "Puls_GameA"}, {"gameb", "Puls_GameB"}, {"time", "Puls_Time"},
+        {"acl", "Sh_ACL"},       {"alarm", "Sh_Alarm"},   {"movement", "Sh_Movement"},
+        {"hit", "Puls_Hit"},     {"screen", "Sh_screen"}};
+    const auto it = names.find(name);
+    return it == names.end() ? nullptr : form1.HotspotNamed(it->second);
+}
+
+const char* ShownOrHidden(bool shown) {
+    return shown ? "shown" : "hidden";
 }
 
 } // namespace
@@ -122,7 +138,7 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
         if (trace_ && IsGameTimer(t)) Emit("timer " + At() + " " + std::string(t.Name()));
     };
     // Repeats only when a script asks for them.
-    form1.Keys().SetRepeat(std::nullopt);
+    program_->Device().SetKeyRepeat(std::nullopt);
     form1.onClosed = [this] { End(); };
     // The message loop shows the main window and activates it.
     form1.show();
@@ -133,13 +149,13 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
 SimSession::~SimSession() = default;
 
 bool SimSession::IsGameTimer(const Timer& t) const {
-    for (const Timer* g : program_->Form1().Core().GameTimers())
+    for (const Timer* g : program_->Device().Core().GameTimers())
         if (g == &t) return true;
     return false;
 }
 
 std::string SimSession::At() const {
-    return "@" + std::to_string(program_ ? program_->Timers().Now() : 0);
+    return "@" + std::to_string(program_ ? program_->Device().Timers().Now() : 0);
 }
 
 void SimSession::Emit(const std::string& text) {
@@ -171,77 +187,97 @@ void SimSession::Wait(Millis ms) {
 }
 
 std::optional<std::string> SimSession::Execute(const std::string& rawLine) {
+    using Run = Error (SimSession::*)(const Line&);
+    static const std::map<std::string, Run, std::less<>> kCommands = {
+        {"clock", &SimSession::Clock},
+        {"screen", &SimSession::ScreenSize},
+        {"wait", &SimSession::WaitFor},
+        {"print", &SimSession::Print},
+        {"trace", &SimSession::Trace},
+        {"shot", &SimSession::Shot},
+        {"mouse", &SimSession::Mouse},
+        {"key", &SimSession::Key},
+        {"autorepeat", &SimSession::AutoRepeat},
+        {"select", &SimSession::Select},
+        {"play", &SimSession::Play},
+        {"menu", &SimSession::Menu}};
     // Trailing white space, a CR included, is not part of the line.
     const std::string line = rawLine.substr(0, rawLine.find_last_not_of(" \t\r\n\v\f") + 1);
-    const auto words = Words(line);
-    if (words.empty() || words[0][0] == '#') return std::nullopt;
-    const std::string& cmd = words[0];
-    const auto args = words.size() - 1;
-    std::optional<std::string> error;
-    if (cmd == "clock") {
-        if (args != 1) return "clock takes HH:MM:SS.mmm";
-        const auto t = ParseTimeOfDay(words[1]);
-        if (!t) return "not a time of day: " + words[1];
-        wallClock_.Set(*t);
-    } else if (cmd == "screen") {
-        const auto w = args == 2 ? Number(words[1], 1, 100000) : std::nullopt;
-        const auto h = args == 2 ? Number(words[2], 1, 100000) : std::nullopt;
-        if (!w || !h) return "screen takes a width and a height in pixels, 1 to 100000";
-        screen_ = QSize(static_cast<int>(*w), static_cast<int>(*h));
-    } else if (cmd == "wait") {
-        const auto ms = args == 1 ? Number(words[1], 0, kMaxWait) : std::nullopt;
-        if (!ms) return "wait takes a number of milliseconds from 0 to 10^12";
-        if (program_->Timers().Now() + *ms > kMaxClock)
-            return "wait would carry the clock past 10^15 ms";
-        Wait(*ms);
-    } else if (cmd == "print") {
-        if (args != 1)
-            return "print takes one of state, lit, buttons, readout, timers, settings, window";
-        error = Print(words[1]);
-    } else if (cmd == "trace") {
-        if (args != 1 || (words[1] != "on" && words[1] != "off")) return "trace takes on or off";
-        trace_ = words[1] == "on";
-    } else if (cmd == "shot") {
-        const std::string file = Rest(line);
-        if (file.empty()) return "shot takes a file name";
-        Settle();
-        if (!program_->Form1().Shot().save(QString::fromStdString(file), "PNG"))
-            return "cannot write " + file;
-    } else if (cmd == "mouse") {
-        error = Mouse(words);
-    } else if (cmd == "key") {
-        error = Key(words);
-    } else if (cmd == "autorepeat") {
-        error = AutoRepeat(words);
-    } else if (cmd == "select") {
-        const QString text = QString::fromStdString(Rest(line));
-        if (text.isEmpty()) return "select takes the text of an entry";
-        QComboBox* list = program_->SplashForm().CB_Sound;
-        const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index < 0) return "no entry " + text.toStdString() + " in the sound list";
-        list->setCurrentIndex(index);
-        program_->SplashForm().CB_SoundChange();
-    } else if (cmd == "play") {
-        if (args != 0) return "play takes nothing";
-        TSplashForm& splash = program_->SplashForm();
-        if (splash.isVisible() && splash.Puls_Play->isEnabled()) splash.Puls_PlayClick();
-    } else if (cmd == "menu") {
-        if (args != 1) return "menu takes an item";
-        error = Menu(words[1]);
-    } else {
-        return "unknown command " + cmd;
-    }
+    Line read{Words(line), Rest(line)};
+    if (read.words.empty() || read.words[0][0] == '#') return std::nullopt;
+    const auto command = kCommands.find(read.words[0]);
+    if (command == kCommands.end()) return "unknown command " + read.words[0];
+    Error error = (this->*command->second)(read);
     if (!error && !ended_) Settle();
     return error;
 }
 
-std::optional<std::string> SimSession::Menu(const std::string& item) {
+SimSession::Error SimSession::Clock(const Line& line) {
+    if (line.args() != 1) return "clock takes HH:MM:SS.mmm";
+    const auto t = ParseTimeOfDay(line.words[1]);
+    if (!t) return "not a time of day: " + line.words[1];
+    wallClock_.Set(*t);
+    return std::nullopt;
+}
+
+SimSession::Error SimSession::ScreenSize(const Line& line) {
+    const auto w = line.args() == 2 ? Number(line.words[1], 1, 100000) : std::nullopt;
+    const auto h = line.args() == 2 ? Number(line.words[2], 1, 100000) : std::nullopt;
+    if (!w || !h) return "screen takes a width and a height in pixels, 1 to 100000";
+    screen_ = QSize(static_cast<int>(*w), static_cast<int>(*h));
+    return std::nullopt;
+}
+
+SimSession::Error SimSession::WaitFor(const Line& line) {
+    const auto ms = line.args() == 1 ? Number(line.words[1], 0, kMaxWait) : std::nullopt;
+    if (!ms) return "wait takes a number of milliseconds from 0 to 10^12";
+    if (program_->Timers().Now() + *ms > kMaxClock)
+        return "wait would carry the clock past 10^15 ms";
+    Wait(*ms);
+    return std::nullopt;
+}
+
+SimSession::Error SimSession::Trace(const Line& line) {
+    if (line.args() != 1 || (line.words[1] != "on" && line.words[1] != "off"))
+        return "trace takes on or off";
+    trace_ = line.words[1] == "on";
+    return std::nullopt;
+}
+
+SimSession::Error SimSession::Shot(const Line& line) {
+    if (line.rest.empty()) return "shot takes a file name";
+    Settle();
+    if (!program_->Form1().Shot().save(QString::fromStdString(line.rest), "PNG"))
+        return "cannot write " + line.rest;
+    return std::nullopt;
+}
+
+SimSession::Error SimSession::Select(const Line& line) {
+    const QString text = QString::fromStdString(line.rest);
+    if (text.isEmpty()) return "select takes the text of an entry";
+    QComboBox* list = program_->SplashForm().CB_Sound;
+    const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) return "no entry " + text.toStdString() + " in the sound list";
+    list->setCurrentIndex(index);
+    program_->SplashForm().CB_SoundChange();
+    return std::nullopt;
+}
+
+SimSession::Error SimSession::Play(const Line& line) {
+    if (line.args() != 0) return "play takes nothing";
+    TSplashForm& splash = program_->SplashForm();
+    if (splash.isVisible() && splash.Puls_Play->isEnabled()) splash.Puls_PlayClick();
+    return std::nullopt;
+}
+
+SimSession::Error SimSession::Menu(const Line& line) {
+    if (line.args() != 1) return "menu takes an item";
     TSplashForm& s = program_->SplashForm();
     const std::map<std::string, QAction*> items = {
         {"about", s.PM_1About},     {"readme", s.PM_3Readme},   {"whatsnew", s.PM_4Whatsnew},
         {"manual", s.PM_6Instruct}, {"hiscore", s.PM_8Hiscore}, {"exit", s.PM_10Exit}};
-    const auto it = items.find(item);
-    if (it == items.end()) return "no menu item " + item;
+    const auto it = items.find(line.words[1]);
+    if (it == items.end()) return "no menu item " + line.words[1];
     // The menu takes the keyboard when it opens, before any of its items can act.
     LoseKeyboard();
     it->second->trigger();
@@ -254,24 +290,14 @@ void SimSession::LoseKeyboard() {
     QCoreApplication::sendEvent(&program_->Form1(), &event);
 }
 
-std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) {
+SimSession::Error SimSession::Mouse(const Line& line) {
+    const std::vector<std::string>& w = line.words;
     if (w.size() < 3) return "mouse takes down, up or move and a control";
     const std::string& action = w[1];
-    TForm1& form1 = program_->Form1();
-    QWidget* control = nullptr;
-    if (w[2] == "base") {
-        control = &form1;
-    } else {
-        static const std::map<std::string, std::string> names = {
-            {"gamea", "Puls_GameA"}, {"gameb", "Puls_GameB"}, {"time", "Puls_Time"},
-            {"acl", "Sh_ACL"},       {"alarm", "Sh_Alarm"},   {"movement", "Sh_Movement"},
-            {"hit", "Puls_Hit"},     {"screen", "Sh_screen"}};
-        const auto it = names.find(w[2]);
-        if (it == names.end()) return "no control " + w[2];
-        control = form1.HotspotNamed(it->second);
-    }
+    QWidget* control = ControlNamed(program_->Form1(), w[2]);
+    if (!control) return "no control " + w[2];
     QPoint at(control->width() / 2, control->height() / 2);
-    auto point = [&](const std::string& x, const std::string& y) -> std::optional<std::string> {
+    auto point = [&](const std::string& x, const std::string& y) -> Error {
         const auto px = Number(x, -kMaxCoordinate, kMaxCoordinate);
         const auto py = Number(y, -kMaxCoordinate, kMaxCoordinate);
         if (!px || !py) return "not a point: " + x + " " + y;
@@ -283,38 +309,15 @@ std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) 
         at = QPoint(static_cast<int>(*px), static_cast<int>(*py));
         return std::nullopt;
     };
-    // While a button is held, the control that took the first press gets everything.
-    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QWidget* target = capture_ ? capture_ : control;
-        const QPoint local = target->mapFrom(&form1, control->mapTo(&form1, at));
-        QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button,
-                          buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-    };
     if (action == "down" || action == "up") {
         if (w.size() != 3 && w.size() != 4 && w.size() != 6)
             return "mouse " + action + " takes a control, a button and a point";
-        Qt::MouseButton button = Qt::LeftButton;
         const std::string buttonName = w.size() >= 4 ? w[3] : "left";
-        if (const auto b = ButtonNamed(buttonName))
-            button = *b;
-        else
-            return "no mouse button " + buttonName;
+        const auto button = ButtonNamed(buttonName);
+        if (!button) return "no mouse button " + buttonName;
         if (w.size() == 6)
             if (auto bad = point(w[4], w[5])) return bad;
-        if (action == "down") {
-            if (held_.testFlag(button)) return "the " + buttonName + " button is held already";
-            if (!capture_) capture_ = control;
-            held_ |= button;
-            send(QEvent::MouseButtonPress, button, held_);
-        } else {
-            // The toolkit delivers no release of a button it saw no press of.
-            if (!held_.testFlag(button)) return std::nullopt;
-            held_ &= ~Qt::MouseButtons(button);
-            send(QEvent::MouseButtonRelease, button, held_);
-            if (held_ == Qt::NoButton) capture_ = nullptr;
-        }
-        return std::nullopt;
+        return MouseButtonEvent(action == "down", control, *button, buttonName, at);
     }
     if (action == "move") {
         if (w.size() < 5) return "mouse move takes a control and a point";
@@ -325,13 +328,36 @@ std::optional<std::string> SimSession::Mouse(const std::vector<std::string>& w) 
             if (!b) return "no mouse button " + w[i];
             buttons |= *b;
         }
-        send(QEvent::MouseMove, Qt::NoButton, buttons);
+        MouseEvent(control, QEvent::MouseMove, Qt::NoButton, buttons, at);
         return std::nullopt;
     }
     return "mouse takes down, up or move";
 }
 
-std::optional<std::string> SimSession::Key(const std::vector<std::string>& w) {
+SimSession::Error SimSession::MouseButtonEvent(bool down, QWidget* control, Qt::MouseButton button,
+                                               const std::string& buttonName, QPoint at) {
+    if (down) {
+        if (held_.testFlag(button)) return "the " + buttonName + " button is held already";
+        held_ |= button;
+        MouseEvent(control, QEvent::MouseButtonPress, button, held_, at);
+    } else {
+        // The toolkit delivers no release of a button it saw no press of.
+        if (!held_.testFlag(button)) return std::nullopt;
+        held_ &= ~Qt::MouseButtons(button);
+        MouseEvent(control, QEvent::MouseButtonRelease, button, held_, at);
+    }
+    return std::nullopt;
+}
+
+void SimSession::MouseEvent(QWidget* control, QEvent::Type type, Qt::MouseButton button,
+                            Qt::MouseButtons buttons, QPoint at) {
+    QMouseEvent event(type, QPointF(at), QPointF(control->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &event);
+}
+
+SimSession::Error SimSession::Key(const Line& line) {
+    const std::vector<std::string>& w = line.words;
     if (w.size() != 3 || (w[1] != "down" && w[1] != "up" && w[1] != "repeat"))
         return "key takes down, up or repeat and a key";
     const auto key = QtKeyNamed(w[2]);
@@ -339,7 +365,7 @@ std::optional<std::string> SimSession::Key(const std::vector<std::string>& w) {
     TForm1& form1 = program_->Form1();
     if (w[1] == "repeat") {
         // A key the device does not know is never held: a plain press of its own.
-        form1.Keys().RepeatOnce(VirtualKeyOfQtKey(*key).value_or(-1));
+        program_->Device().KeyRepeat(VirtualKeyOfQtKey(*key).value_or(-1));
         return std::nullopt;
     }
     if (w[1] == "down") {
@@ -350,7 +376,7 @@ std::optional<std::string> SimSession::Key(const std::vector<std::string>& w) {
             if (action->isEnabled() && action->shortcut() == QKeySequence(*key)) {
                 // The window never sees a key its shortcut takes; as any press, the key still
                 // stops a held key's repeat.
-                form1.Keys().Press(-1, 0);
+                program_->Device().KeyDown(-1, 0);
                 if (action == program_->SplashForm().PM_1About) LoseKeyboard();
                 action->trigger();
                 return std::nullopt;
@@ -361,64 +387,91 @@ std::optional<std::string> SimSession::Key(const std::vector<std::string>& w) {
     return std::nullopt;
 }
 
-std::optional<std::string> SimSession::AutoRepeat(const std::vector<std::string>& w) {
-    GameKeys& keys = program_->Form1().Keys();
+SimSession::Error SimSession::AutoRepeat(const Line& line) {
+    const std::vector<std::string>& w = line.words;
+    Device& device = program_->Device();
     if (w.size() == 2 && w[1] == "off") {
-        keys.SetRepeat(std::nullopt);
+        device.SetKeyRepeat(std::nullopt);
         return std::nullopt;
     }
     constexpr long long kLongest = std::numeric_limits<int>::max();
     const auto delay = w.size() == 3 ? Number(w[1], 1, kLongest) : std::nullopt;
     const auto every = w.size() == 3 ? Number(w[2], 1, kLongest) : std::nullopt;
     if (!delay || !every) return "autorepeat takes a delay and a period in ms, or off";
-    keys.SetRepeat(GameKeys::Repeat{static_cast<int>(*delay), static_cast<int>(*every)});
+    device.SetKeyRepeat(GameKeys::Repeat{static_cast<int>(*delay), static_cast<int>(*every)});
     return std::nullopt;
 }
 
-std::optional<std::string> SimSession::Print(const std::string& what) {
-    TForm1& form1 = program_->Form1();
-    GameCore& c = form1.Core();
-    std::ostringstream o;
-    if (what == "state") {
-        o << "state";
-        for (const auto& [name, value] : c.StateVariables()) o << ' ' << name << '=' << value;
-    } else if (what == "lit") {
-        o << "lit";
-        for (const Segment& s : c.Segments.InStackingOrder())
-            if (s.Visible() && SegmentModel::OnScreen(s.Name())) o << ' ' << s.Name();
-    } else if (what == "buttons") {
-        o << "buttons";
-        for (const char* name : {"Puls_Hit", "Puls_GameA", "Puls_GameB", "Puls_Time"})
-            o << ' ' << name << '=' << (c.Segments[name].Visible() ? "shown" : "hidden");
-    } else if (what == "readout") {
-        o << "readout ";
-        for (int p = 1; p <= 4; ++p) {
-            const int d = c.Segments.DigitPos[p]->Visible() ? c.Segments.DigitAt(p) : -1;
-            o << (d < 0 ? '_' : char('0' + d));
-        }
-    } else if (what == "timers") {
-        o << "timers";
-        for (const Timer* t : c.GameTimers())
-            o << ' ' << t->Name() << '=' << (t->Enabled() ? "on/" : "off/") << t->Interval();
-    } else if (what == "settings") {
-        SettingsStore store;
-        o << "settings";
-        for (auto name : {setting::SoundMode, setting::HiScoreAWrite, setting::HiScoreBWrite}) {
-            const auto text = store.StoredText(name);
-            o << ' ' << name << '=' << (text ? text->toStdString() : std::string("-"));
-        }
-    } else if (what == "window") {
-        TSplashForm& s = program_->SplashForm();
-        o << "window Form1=" << form1.pos().x() << ',' << form1.pos().y()
-          << " SplashForm=" << (s.isVisible() ? "shown" : "hidden")
-          << " AboutForm=" << (program_->AboutForm().isVisible() ? "shown" : "hidden")
-          << " Play=" << (s.Puls_Play->isEnabled() ? "enabled" : "disabled")
-          << " Sound=" << s.CB_Sound->currentText().toStdString();
-    } else {
-        return "nothing to print called " + what;
-    }
-    Emit(o.str());
+SimSession::Error SimSession::Print(const Line& line) {
+    using Printer = std::string (SimSession::*)();
+    static const std::map<std::string, Printer, std::less<>> kPrinters = {
+        {"state", &SimSession::PrintState},     {"lit", &SimSession::PrintLit},
+        {"buttons", &SimSession::PrintButtons}, {"readout", &SimSession::PrintReadout},
+        {"timers", &SimSession::PrintTimers},   {"settings", &SimSession::PrintSettings},
+        {"window", &SimSession::PrintWindow}};
+    if (line.args() != 1)
+        return "print takes one of state, lit, buttons, readout, timers, settings, window";
+    const auto printer = kPrinters.find(line.words[1]);
+    if (printer == kPrinters.end()) return "nothing to print called " + line.words[1];
+    Emit((this->*printer->second)());
     return std::nullopt;
+}
+
+std::string SimSession::PrintState() {
+    std::ostringstream o;
+    o << "state";
+    for (const auto& [name, value] : program_->Device().Core().StateVariables())
+        o << ' ' << name << '=' << value;
+    return o.str();
+}
+
+std::string SimSession::PrintLit() {
+    std::string o = "lit";
+    for (std::string_view name : program_->Device().Core().Segments.LitOnScreen())
+        o.append(" ").append(name);
+    return o;
+}
+
+std::string SimSession::PrintButtons() {
+    const SegmentModel& segments = program_->Device().Core().Segments;
+    std::string o = "buttons";
+    for (const char* name : {"Puls_Hit", "Puls_GameA", "Puls_GameB", "Puls_Time"})
+        o.append(" ").append(name).append("=").append(ShownOrHidden(segments[name].Visible()));
+    return o;
+}
+
+std::string SimSession::PrintReadout() {
+    return "readout " + program_->Device().Core().Segments.Digits(/*shownOnly=*/true);
+}
+
+std::string SimSession::PrintTimers() {
+    std::ostringstream o;
+    o << "timers";
+    for (const Timer* t : program_->Device().Core().GameTimers())
+        o << ' ' << t->Name() << '=' << (t->Enabled() ? "on/" : "off/") << t->Interval();
+    return o.str();
+}
+
+std::string SimSession::PrintSettings() {
+    SettingsStore& store = program_->Settings();
+    std::string o = "settings";
+    for (auto name : {setting::SoundMode, setting::HiScoreAWrite, setting::HiScoreBWrite}) {
+        const auto text = store.StoredText(name);
+        o.append(" ").append(name).append("=").append(text ? text->toStdString() : "-");
+    }
+    return o;
+}
+
+std::string SimSession::PrintWindow() {
+    TForm1& form1 = program_->Form1();
+    TSplashForm& s = program_->SplashForm();
+    std::ostringstream o;
+    o << "window Form1=" << form1.pos().x() << ',' << form1.pos().y()
+      << " SplashForm=" << ShownOrHidden(s.isVisible())
+      << " AboutForm=" << ShownOrHidden(program_->AboutFormShown())
+      << " Play=" << (s.Puls_Play->isEnabled() ? "enabled" : "disabled")
+      << " Sound=" << s.CB_Sound->currentText().toStdString();
+    return o.str();
 }
 
 } // namespace kb

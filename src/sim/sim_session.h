@@ -5,18 +5,24 @@
 #include "sound/recording_sound_library.h"
 #include "time/virtual_wall_clock.h"
 
+#include <QEvent>
+#include <QPoint>
 #include <QSize>
-#include <QString>
+#include <Qt>
 
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class QWidget;
 
 namespace kb {
 
-// The program as the scripted simulator runs it: the same windows, segments and core on a
-// virtual clock, every outside request printed instead of carried out.
+// The program as the scripted simulator runs it: the same windows over the same device on a
+// virtual clock, every outside request printed instead of carried out. Input goes to the
+// windows as the toolkit's events; what is printed is read from the device's const view.
 class SimSession {
 public:
     explicit SimSession(std::ostream& out);
@@ -27,12 +33,43 @@ public:
     // The program has ended (Exit, the main window closed, or the application was told to end).
     bool Ended() const { return ended_; }
 
+    // A line as the commands read it: its words, and what follows the command word as it stands.
+    struct Line {
+        std::vector<std::string> words;
+        std::string rest;
+        std::size_t args() const { return words.size() - 1; }
+    };
+    using Error = std::optional<std::string>;
+
 private:
-    std::optional<std::string> Print(const std::string& what);
-    std::optional<std::string> Mouse(const std::vector<std::string>& words);
-    std::optional<std::string> Key(const std::vector<std::string>& words);
-    std::optional<std::string> AutoRepeat(const std::vector<std::string>& words);
-    std::optional<std::string> Menu(const std::string& item);
+    // One function a command, and one a thing to print.
+    Error Clock(const Line& line);
+    Error ScreenSize(const Line& line);
+    Error WaitFor(const Line& line);
+    Error Print(const Line& line);
+    Error Trace(const Line& line);
+    Error Shot(const Line& line);
+    Error Mouse(const Line& line);
+    Error Key(const Line& line);
+    Error AutoRepeat(const Line& line);
+    Error Select(const Line& line);
+    Error Play(const Line& line);
+    Error Menu(const Line& line);
+
+    std::string PrintState();
+    std::string PrintLit();
+    std::string PrintButtons();
+    std::string PrintReadout();
+    std::string PrintTimers();
+    std::string PrintSettings();
+    std::string PrintWindow();
+
+    // A press or release of `button` on `control`, at `at` in its coordinates.
+    Error MouseButtonEvent(bool down, QWidget* control, Qt::MouseButton button,
+                           const std::string& buttonName, QPoint at);
+    // The toolkit's event, with `buttons` held after it.
+    void MouseEvent(QWidget* control, QEvent::Type type, Qt::MouseButton button,
+                    Qt::MouseButtons buttons, QPoint at);
     // The pop-up menu or the About box takes the keyboard from the main window.
     void LoseKeyboard();
     void Wait(Millis ms);
@@ -47,10 +84,9 @@ private:
     bool trace_ = false;
     bool ended_ = false;
     QSize screen_{1024, 768};
-    // The mouse as the toolkit captures it: while any button is held, everything goes to the
-    // control that took the first press.
+    // The buttons a script holds down; the device routes them to the control that took the
+    // first, as the toolkit's capture does.
     Qt::MouseButtons held_;
-    QWidget* capture_ = nullptr;
     VirtualWallClock wallClock_;
     // Our mixer on SDL2's silent audio output, loaded as the desktop program loads it: when sound
     // opens.

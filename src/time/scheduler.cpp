@@ -11,7 +11,9 @@ Millis Timer::After(Millis now, int interval) {
 }
 
 void Timer::Arm() {
+    const Millis was = due_;
     due_ = enabled_ ? After(owner_.now_, interval_) : kNever;
+    if (due_ < was) owner_.NoteEarlier(*this);
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -37,6 +39,13 @@ std::optional<Millis> Scheduler::NextDue() const {
     for (const auto& t : timers_) best = std::min(best, t->due_);
     if (best == Timer::kNever) return std::nullopt;
     return best;
+}
+
+void Scheduler::NoteEarlier(const Timer& t) const {
+    if (!onEarlierDue) return;
+    for (const auto& other : timers_)
+        if (other.get() != &t && other->due_ <= t.due_) return;
+    onEarlierDue(t.due_);
 }
 
 Timer* Scheduler::EarliestDue(Millis until) const {

@@ -77,11 +77,25 @@ public:
     std::function<void(const Timer&)> onRun;
     // Told of every run once its handler has returned.
     std::function<void(const Timer&)> afterRun;
+    // Told when a change of a timer brings the earliest due run forward, with its new moment: a
+    // driver in real time wakes for it then, and no caller has to remember to wake it. A run's
+    // own next period never comes earlier than the run, so the runs themselves tell nothing.
+    std::function<void(Millis due)> onEarlierDue;
+    // Set by a driver in real time: brings the clock to the present, running what is overdue.
+    // Input calls BringToPresent before it changes timers, so that the periods it starts count
+    // from the moment of the input; on a virtual clock, which only moves when told, it does
+    // nothing.
+    std::function<void()> toPresent;
+    void BringToPresent() {
+        if (toPresent) toPresent();
+    }
 
 private:
     friend class Timer;
     Timer* EarliestDue(Millis until) const;
     void Run(Timer& t);
+    // `t` has just been armed earlier than it was.
+    void NoteEarlier(const Timer& t) const;
 
     Millis now_ = 0;
     std::vector<std::unique_ptr<Timer>> timers_;

@@ -36,7 +36,7 @@ protected:
     // The dog standing on platform 2 in play, ready for any key.
     TForm1& InPlay() {
         TForm1& form1 = Start().Form1();
-        GameCore& core = form1.Core();
+        GameCore& core = Core();
         core.Lcd.NascondiTuttoKerno();
         core.KernoPos = 2;
         core.Lcd.MostraKernoGiu(2);
@@ -48,7 +48,7 @@ protected:
     // In play, on the screen and with the keyboard, as after PLAY.
     TForm1& ActiveInPlay() {
         TForm1& form1 = InPlay();
-        form1.Core().SplashPending = false; // the launcher has had its turn
+        P().Device().FirstActivation(); // the launcher has had its turn
         Splash().hide();
         form1.move(0, 0);
         form1.show();
@@ -69,7 +69,7 @@ TEST_F(Keyboard, DropsThePlatformsOwnRepeatsOfTheGameKeys) {
          {Case{"CTRL", Qt::Key_Control, kLeftCtrl}, Case{"left", Qt::Key_Left, kLeftArrow},
           Case{"right", Qt::Key_Right, kRightArrow}}) {
         TForm1& form1 = InPlay();
-        GameCore& core = form1.Core();
+        GameCore& core = Core();
         SendKey(form1, QEvent::KeyPress, c.key, c.scanCode, Qt::NoModifier, true);
         SendKey(form1, QEvent::KeyRelease, c.key, c.scanCode, Qt::NoModifier, true);
         EXPECT_TRUE(core.ControlsOn) << c.name;
@@ -84,7 +84,7 @@ TEST_F(Keyboard, DropsThePlatformsOwnRepeatsOfTheGameKeys) {
 
 TEST_F(Keyboard, ARepeatedReleaseOfCtrlDoesNotReArmTheHammer) {
     TForm1& form1 = InPlay();
-    GameCore& core = form1.Core();
+    GameCore& core = Core();
     SendKey(form1, QEvent::KeyPress, Qt::Key_Control, kLeftCtrl);
     ASSERT_FALSE(core.HammerArmed);
     // A platform that repeats with release and press pairs, as X11 does.
@@ -107,12 +107,12 @@ TEST_F(Keyboard, ReadsTheKeypadArrowsAsTheArrows) {
     for (const Case& c : {Case{"keypad left", Qt::Key_Left, kKeypadLeft, true},
                           Case{"keypad right", Qt::Key_Right, kKeypadRight, false}}) {
         TForm1& form1 = InPlay();
-        GameCore& core = form1.Core();
+        GameCore& core = Core();
         core.MovedLeft = !c.movedLeft;
         SendKey(form1, QEvent::KeyPress, c.key, c.scanCode, Qt::KeypadModifier);
         EXPECT_FALSE(core.ControlsOn) << c.name;
         EXPECT_EQ(core.MovedLeft, c.movedLeft) << c.name;
-        EXPECT_TRUE(core.TimerJump.Enabled()) << c.name;
+        EXPECT_TRUE(core.TimerJump->Enabled()) << c.name;
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(Keyboard, BothCtrlKeysAreOneKeyDownWhileEitherIsHeld) {
           Case{"right then left, left up first", kRightCtrl, kLeftCtrl, kLeftCtrl},
           Case{"left then right, right up first", kLeftCtrl, kRightCtrl, kRightCtrl}}) {
         TForm1& form1 = InPlay();
-        GameCore& core = form1.Core();
+        GameCore& core = Core();
         SendKey(form1, QEvent::KeyPress, Qt::Key_Control, c.first);
         ASSERT_FALSE(core.HammerArmed) << c.name;
         // A second stroke would need the hammer armed: the landing arms it, the second key
@@ -160,14 +160,14 @@ TEST_F(Keyboard, LosingTheKeyboardToAnotherWindowReleasesTheHeldKeys) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_TRUE(HitShown());
     EXPECT_TRUE(form1.Core().HammerArmed);
-    EXPECT_FALSE(form1.Keys().Held(17));
-    EXPECT_FALSE(form1.Keys().Held(39));
+    EXPECT_FALSE(form1.Keys().Held(vk::Control));
+    EXPECT_FALSE(form1.Keys().Held(vk::Right));
     EXPECT_FALSE(form1.Keys().RepeatTimer().Enabled());
 
     // Back on the device with CTRL still down: it does nothing until pressed again.
     form1.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
-    form1.Core().HammerArmed = false;
+    Core().HammerArmed = false;
     SendKey(form1, QEvent::KeyRelease, Qt::Key_Control, kLeftCtrl);
     EXPECT_FALSE(form1.Core().HammerArmed);
 }
@@ -176,12 +176,12 @@ TEST_F(Keyboard, OpeningTheMenuReleasesTheHeldKeys) {
     TForm1& form1 = ActiveInPlay();
     form1.setFocus();
     SendKey(form1, QEvent::KeyPress, Qt::Key_Right, kRightArrow);
-    ASSERT_TRUE(form1.Keys().Held(39));
+    ASSERT_TRUE(form1.Keys().Held(vk::Right));
     QMenu& menu = *Splash().PM_Menu;
     menu.popup(form1.mapToGlobal(QPoint(100, 100)));
     QCoreApplication::processEvents();
     ASSERT_TRUE(menu.isVisible());
-    EXPECT_FALSE(form1.Keys().Held(39));
+    EXPECT_FALSE(form1.Keys().Held(vk::Right));
     EXPECT_FALSE(form1.Keys().RepeatTimer().Enabled());
     menu.close();
 }
@@ -204,11 +204,11 @@ TEST_F(Keyboard, AMenuKeyStopsAHeldKeysRepeatAndStillActs) {
         QTest::keyPress(&form1, c.key);
         EXPECT_FALSE(repeat.Enabled()) << c.name;
         // Only the repeat stops: the arrow is still down, and the menu's item still acts.
-        EXPECT_TRUE(form1.Keys().Held(39)) << c.name;
+        EXPECT_TRUE(form1.Keys().Held(vk::Right)) << c.name;
         EXPECT_EQ(log, std::vector<std::string>{c.request}) << c.name;
         QTest::keyRelease(&form1, c.key);
         SendKey(form1, QEvent::KeyRelease, Qt::Key_Right, kRightArrow);
-        EXPECT_FALSE(form1.Keys().Held(39)) << c.name;
+        EXPECT_FALSE(form1.Keys().Held(vk::Right)) << c.name;
     }
 }
 

@@ -55,7 +55,7 @@ TEST_P(ResetHiscores, ZeroesBothScoresHeldAndStoredThenBeeps) {
     if (c.storedA) Store(setting::HiScoreAWrite, *c.storedA);
     if (c.storedB) Store(setting::HiScoreBWrite, *c.storedB);
     Start();
-    GameCore& core = Form1().Core();
+    GameCore& core = Core();
     core.HiScoreA = c.heldA;
     core.HiScoreB = c.heldB;
     core.Segments.TakeChanges();

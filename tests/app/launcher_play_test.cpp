@@ -37,7 +37,7 @@ TEST_P(Play, StoresTheChoiceOpensTheSoundAndBringsTheDeviceOn) {
     ClickPlay(Splash());
 
     EXPECT_EQ(Stored(setting::SoundMode), c.stored);
-    EXPECT_EQ(Form1().Core().Sound.SoundOn, c.soundOn);
+    EXPECT_EQ(Form1().Core().SoundOn(), c.soundOn);
     if (c.outputType == 0) {
         EXPECT_TRUE(soundCalls.empty());
     } else {

@@ -1,3 +1,4 @@
+#include "memory_store.h"
 #include "program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,10 @@ TEST_F(MainWindow, IsTheFramelessShapedDeviceOffTheScreen) {
 
 TEST_F(MainWindow, WithoutAnOutlineTheWindowStaysRectangular) {
     test::FakeSoundLibrary sound;
-    Scheduler timers;
-    VirtualWallClock clock(&timers);
-    TForm1 form1([](std::string_view) { return PicturePtr(); }, sound, clock, timers, std::nullopt);
+    VirtualWallClock clock;
+    test::MemoryStore store;
+    Device device([](std::string_view) { return PicturePtr(); }, sound, clock, store);
+    TForm1 form1(device, std::nullopt);
     EXPECT_EQ(form1.Outline(), QRegion(form1.rect()));
     EXPECT_EQ(qAlpha(form1.Shot().pixel(0, 0)), 255);
     form1.ComeOnScreen({347, 94});
@@ -130,7 +132,7 @@ TEST_F(MainWindow, ARightClickWhileGameAIsHeldOpensNoMenu) {
     Send(gameA, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(Splash().PM_Menu->isVisible());
     EXPECT_TRUE(form1.Core().InGame);
-    EXPECT_EQ(form1.Core().GameMode, 1);
+    EXPECT_EQ(form1.Core().GameMode, DeviceMode::GameA);
 }
 
 TEST_F(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {
@@ -142,8 +144,8 @@ TEST_F(MainWindow, ClosingReleasesTheSoundBankEvenWhenItWasNeverOpened) {
 
 TEST_F(MainWindow, ShowsTheResetStateLitAndRepaintsOnlyWhatChanges) {
     TForm1& form1 = Start().Form1();
-    GameCore& core = form1.Core();
-    EXPECT_EQ(core.GameMode, 3);
+    GameCore& core = Core();
+    EXPECT_EQ(core.GameMode, DeviceMode::AllLit);
     const QImage lit = form1.Shot();
     core.Segments["Im_Albero"].Hide();
     form1.Settle();

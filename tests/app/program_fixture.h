@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/about_form.h"
+#include "app/main_window.h"
 #include "app/program.h"
+#include "app/splash_form.h"
+#include "device_access.h"
 #include "fake_sound_library.h"
 #include "settings/setting_names.h"
 #include "time/virtual_wall_clock.h"
@@ -46,6 +50,8 @@ protected:
     TForm1& Form1() { return program_->Form1(); }
     TSplashForm& Splash() { return program_->SplashForm(); }
     TAboutForm& About() { return program_->AboutForm(); }
+    // The core, for a test that sets a state by hand.
+    GameCore& Core() { return DeviceAccess::Core(program_->Device()); }
 
     static constexpr int kAbsent = -999;
 

@@ -76,5 +76,21 @@ TEST(RealtimeDriver, AHandlerThatChangesNoTimerLeavesTheWakeUpAsItWas) {
     EXPECT_GE(d.timers.Now(), 100);
 }
 
+// No Sync or Rearm by hand: the scheduler's notice alone must bring the wake-up forward from the
+// moment it is armed for.
+TEST(RealtimeDriver, ATimerStartedForEarlierThanTheArmedWakeUpRunsOnItsOwnTime) {
+    Scheduler timers;
+    RealtimeDriver driver{timers, nullptr};
+    std::optional<Millis> longRanAt, shortRanAt;
+    Timer& longOne = timers.Add("Long", 300, [&] { longRanAt = timers.Now(); });
+    Timer& shortOne = timers.Add("Short", 100, [&] { shortRanAt = timers.Now(); });
+    longOne.SetEnabled(true);
+    shortOne.SetEnabled(true);
+    RunUntil([&] { return shortRanAt.has_value(); }, 5000);
+    ASSERT_TRUE(shortRanAt);
+    EXPECT_GE(*shortRanAt, 100);
+    EXPECT_LT(*shortRanAt, 300) << "the short timer waited for the wake-up of the long one";
+}
+
 } // namespace
 } // namespace kb

@@ -276,7 +276,7 @@ void ExpectOutcome(GameRig& rig, const Outcome& want, const std::set<std::string
     if (want.touchesNothing) {
         EXPECT_EQ(VariablesOf(rig), variablesBefore);
     }
-    EXPECT_EQ(rig.core.GameMode, want.gameMode);
+    EXPECT_EQ(static_cast<int>(rig.core.GameMode), want.gameMode);
     EXPECT_EQ(rig.core.InGame, want.inGame);
     EXPECT_EQ(rig.timersOn(), want.timers);
     EXPECT_EQ(rig.takeSounds(), want.sounds);
@@ -400,7 +400,7 @@ TEST_P(ReleaseAfterTheGameEndedTest, OnlyShowsThePicture) {
     const auto readoutBefore = rig.readout();
     (rig.core.*h.release)(MouseButton::Left);
     EXPECT_TRUE(rig.isLit(h.picture));
-    EXPECT_EQ(rig.core.GameMode, 1);
+    EXPECT_EQ(rig.core.GameMode, DeviceMode::GameA);
     EXPECT_FALSE(rig.core.InGame);
     EXPECT_EQ(rig.timersOn(), kGameOverDisplay);
     EXPECT_EQ(rig.lit(), litBefore);

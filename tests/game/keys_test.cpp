@@ -55,8 +55,8 @@ TEST(StrokeTest, HitInRowFourScoresAndTheNoteFliesOffInTwoFrames) {
         rig.advance(stroke + since - rig.now());
         EXPECT_EQ(Only(rig.lit(), {"Im_Nota24down", "Im_Kerno2H"}), lit) << since << " ms";
     }
-    EXPECT_FALSE(rig.core.TimerNoteOut.Enabled());
-    EXPECT_FALSE(rig.core.TimerHammer.Enabled());
+    EXPECT_FALSE(rig.core.TimerNoteOut->Enabled());
+    EXPECT_FALSE(rig.core.TimerHammer->Enabled());
     EXPECT_EQ(rig.core.Score, 1);
 }
 
@@ -279,7 +279,7 @@ TEST_P(FallTest, OutwardArrowAtAnEndStopsPlayAndStartsTheFall) {
     // A hit just before, so that the hammer's lift and the fly-off are pending too.
     rig.setNotes({std::to_string(c.column) + ",4"});
     rig.tap(vk::Control);
-    ASSERT_TRUE(rig.core.TimerNoteOut.Enabled());
+    ASSERT_TRUE(rig.core.TimerNoteOut->Enabled());
     rig.takeTrace();
 
     rig.tap(c.key);

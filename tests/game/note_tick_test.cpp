@@ -236,7 +236,7 @@ TEST_P(TopRowTest, StopsPlayAndHandsOverToTheWokenBird) {
               (std::set<std::string>{"TimerMissNotePimbo/200", "TimerMissNoteKerno/1"}));
     EXPECT_FALSE(rig.core.ControlsOn);
     EXPECT_EQ(rig.core.PimboMissStep, 1);
-    EXPECT_EQ(rig.core.RunState, 1);
+    EXPECT_EQ(rig.core.RunState, DogRun::ChooseRoute);
     EXPECT_EQ(rig.core.PianoPhase, 2) << "the pianist plays on the stopping tick too";
     EXPECT_EQ(rig.takeSounds(), Sounds{}) << "no melody on the stopping tick";
     const Field dog = c.dogInTheAir ? Field{"Im_Kerno2up"} : Field{"Im_Kerno2down", "Im_Kerno2Hup"};

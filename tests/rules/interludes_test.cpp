@@ -38,7 +38,7 @@ TEST(BonusScene, PlaysAtThePianoAndResumesPlayAbout6400MsLater) {
     };
     auto onlyTheInterludeRuns = [](GameRig& r) {
         for (const Timer* t : r.core.GameTimers())
-            EXPECT_EQ(t->Enabled(), t == &r.core.TimerBonus || t == &r.core.TimerBlink)
+            EXPECT_EQ(t->Enabled(), t == r.core.TimerBonus.get() || t == r.core.TimerBlink.get())
                 << t->Name();
     };
     const Watch watch{"Im_Dessa", "Im_Crash", "Im_Piano", "Im_Tavo", "Im_Kerno2H", "Im_Nota24down"};
@@ -62,9 +62,9 @@ TEST(BonusScene, PlaysAtThePianoAndResumesPlayAbout6400MsLater) {
              {},
              [](GameRig& r) {
                  EXPECT_TRUE(r.core.ControlsOn);
-                 EXPECT_TRUE(r.core.TimerGioco.Enabled());
-                 EXPECT_FALSE(r.core.TimerBonus.Enabled());
-                 EXPECT_FALSE(r.core.TimerBlink.Enabled());
+                 EXPECT_TRUE(r.core.TimerGioco->Enabled());
+                 EXPECT_FALSE(r.core.TimerBonus->Enabled());
+                 EXPECT_FALSE(r.core.TimerBlink->Enabled());
                  EXPECT_EQ(r.core.PianoPhase, 1);
                  EXPECT_EQ(r.core.KernoPos, 2);
                  EXPECT_EQ(r.readout(), "_100");
@@ -90,7 +90,7 @@ TEST(ScoreBlink, BlinksThroughTheDoublePointsPeriodUntilAMiss) {
         frames.push_back({450 * k, {k % 2 ? "readout ____" : "readout _300"}});
     frames.push_back({6441, {"readout _300"}, {}, {}, [](GameRig& r) {
                           EXPECT_TRUE(r.core.ControlsOn);
-                          EXPECT_TRUE(r.core.TimerBlink.Enabled());
+                          EXPECT_TRUE(r.core.TimerBlink->Enabled());
                       }});
     // 400 in the dark: the blink starts again from that stroke.
     const Millis second = 6800;
@@ -106,7 +106,7 @@ TEST(ScoreBlink, BlinksThroughTheDoublePointsPeriodUntilAMiss) {
     frames.push_back({fall + 2900, {"readout _400"}, {}, {}, [](GameRig& r) {
                           EXPECT_FALSE(r.core.BonusMode);
                           EXPECT_EQ(r.core.HitPoints, 1);
-                          EXPECT_FALSE(r.core.TimerBlink.Enabled());
+                          EXPECT_FALSE(r.core.TimerBlink->Enabled());
                       }});
     frames.push_back({fall + 2900 + 2000, {"readout _400"}});
     std::stable_sort(frames.begin(), frames.end(),
@@ -149,9 +149,9 @@ TEST_P(MissClearing, BlinksTheMarksTenTimesAndResumesPlayWhereItStopped) {
     frames.push_back({2440, still, {"PlaySound -1 Chance", "StopSound -3"}, {}, [](GameRig& r) {
                           EXPECT_EQ(r.core.MissCount, 0);
                           EXPECT_TRUE(r.core.ControlsOn);
-                          EXPECT_TRUE(r.core.TimerGioco.Enabled());
-                          EXPECT_FALSE(r.core.TimerPimbo.Enabled());
-                          EXPECT_FALSE(r.core.TimerBlink.Enabled());
+                          EXPECT_TRUE(r.core.TimerGioco->Enabled());
+                          EXPECT_FALSE(r.core.TimerPimbo->Enabled());
+                          EXPECT_FALSE(r.core.TimerBlink->Enabled());
                           EXPECT_EQ(r.core.Stage, 4);
                       }});
     // The hammer comes up and the struck note flies on; the field was not cleared.

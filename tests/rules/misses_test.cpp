@@ -27,7 +27,7 @@ void ExpectPlayResumedAfterFirstMiss(GameRig& rig) {
     EXPECT_TRUE(rig.core.ControlsOn);
     EXPECT_EQ(rig.core.KernoPos, 2);
     EXPECT_EQ(rig.core.HitPoints, 1);
-    EXPECT_TRUE(rig.core.TimerGioco.Enabled());
+    EXPECT_TRUE(rig.core.TimerGioco->Enabled());
     EXPECT_TRUE(rig.notes().empty());
 }
 
@@ -91,7 +91,7 @@ TEST_P(WokenBird, FlapsAndCountsTheMiss5710MsAfterTheNoteReachedTheTop) {
     rig.startGame(A); // the first tick moves column 3, 495 ms on
     rig.setNotes(GetParam().notes);
     rig.takeTrace();
-    rig.advance(rig.core.TimerGioco.Interval());
+    rig.advance(rig.core.TimerGioco->Interval());
     const Millis origin = rig.now();
     ASSERT_EQ(rig.core.SeqStep, 3);
 
@@ -115,7 +115,7 @@ TEST_P(WokenBird, FlapsAndCountsTheMiss5710MsAfterTheNoteReachedTheTop) {
              awake,
              {},
              {},
-             [](GameRig& r) { EXPECT_FALSE(r.core.TimerMissNoteKerno.Enabled()); }},
+             [](GameRig& r) { EXPECT_FALSE(r.core.TimerMissNoteKerno->Enabled()); }},
             {5710,
              With({"Im_Pimbo1d", "Im_Pimbo3d"}, kOneMiss),
              {},
@@ -184,7 +184,7 @@ TEST_P(DogRun, RunsOffTheNearerEndAndBlinksUntilTheBirdStopsIt) {
     rig.core.KernoPos = c.kernoPos;
     rig.core.MovedLeft = c.movedLeft;
     rig.setNotes({"3,4"});
-    rig.advance(rig.core.TimerGioco.Interval());
+    rig.advance(rig.core.TimerGioco->Interval());
     const Millis origin = rig.now();
     rig.takeTrace();
 
@@ -238,8 +238,8 @@ TEST(GameOver, ComesAfter1700MsAndGivesWayToTheClockAfterFiveMinutes) {
              [](GameRig& r) {
                  EXPECT_TRUE(r.core.InGame);
                  EXPECT_FALSE(r.core.ControlsOn);
-                 EXPECT_EQ(r.core.Timers.NextDue(), r.now() + 1700); // TimerOver alone
-                 EXPECT_TRUE(r.core.TimerOver.Enabled());
+                 EXPECT_EQ(r.timers.NextDue(), r.now() + 1700); // TimerOver alone
+                 EXPECT_TRUE(r.core.TimerOver->Enabled());
              }},
             {4600,
              over,
@@ -250,9 +250,9 @@ TEST(GameOver, ComesAfter1700MsAndGivesWayToTheClockAfterFiveMinutes) {
                  EXPECT_EQ(r.core.Score, 234);
                  EXPECT_EQ(r.core.HiScoreA, 500);
                  EXPECT_EQ(r.store.writes, 0);
-                 EXPECT_EQ(r.core.BlinkMode, 1);
-                 EXPECT_TRUE(r.core.TimerBlink.Enabled());
-                 EXPECT_TRUE(r.core.TimerOver2.Enabled());
+                 EXPECT_EQ(r.core.BlinkMode, BlinkKind::GameOver);
+                 EXPECT_TRUE(r.core.TimerBlink->Enabled());
+                 EXPECT_TRUE(r.core.TimerOver2->Enabled());
              }},
             {5300, With(over, {"Im_Kerno0down"})},
             {6000, over},
@@ -260,14 +260,14 @@ TEST(GameOver, ComesAfter1700MsAndGivesWayToTheClockAfterFiveMinutes) {
 
     const Millis clockBack = origin + 4600 + 300000;
     rig.advance(clockBack - 1 - rig.now());
-    EXPECT_EQ(rig.core.GameMode, 1);
-    EXPECT_TRUE(rig.core.TimerBlink.Enabled());
+    EXPECT_EQ(rig.core.GameMode, DeviceMode::GameA);
+    EXPECT_TRUE(rig.core.TimerBlink->Enabled());
     rig.advance(1);
     EXPECT_EQ(Watch({"Im_Kerno", "Im_Miss", "Im_Game", "Im_Time"})(rig),
               std::set<std::string>{"Im_TimePP"});
-    EXPECT_EQ(rig.core.GameMode, 0);
-    EXPECT_FALSE(rig.core.TimerBlink.Enabled());
-    EXPECT_FALSE(rig.core.TimerOver2.Enabled());
+    EXPECT_EQ(rig.core.GameMode, DeviceMode::Clock);
+    EXPECT_FALSE(rig.core.TimerBlink->Enabled());
+    EXPECT_FALSE(rig.core.TimerOver2->Enabled());
     rig.advance(1); // the clock's first tick: the virtual day began with the rig at 00:00
     EXPECT_EQ(rig.readout(), "1205");
     EXPECT_TRUE(rig.isLit("Im_TimeAM"));
@@ -396,7 +396,7 @@ TEST_P(AclInASequence, StopsItWithoutCountingOrStoring) {
         rig.tap(vk::Left);
     } else {
         rig.setNotes({"3,4"});
-        rig.advance(rig.core.TimerGioco.Interval());
+        rig.advance(rig.core.TimerGioco->Interval());
     }
     rig.advance(c.aclAt);
     ASSERT_EQ(rig.core.MissCount, c.missesShown);
@@ -409,7 +409,7 @@ TEST_P(AclInASequence, StopsItWithoutCountingOrStoring) {
     EXPECT_EQ(rig.core.MissCount, c.missesShown);
     EXPECT_FALSE(rig.core.InGame);
     EXPECT_FALSE(rig.core.ControlsOn);
-    EXPECT_EQ(rig.core.Timers.NextDue(), std::nullopt) << "every timer stopped, the clock too";
+    EXPECT_EQ(rig.timers.NextDue(), std::nullopt) << "every timer stopped, the clock too";
     EXPECT_EQ(rig.core.HiScoreA, 0);
     EXPECT_EQ(rig.store.writes, 0);
 }

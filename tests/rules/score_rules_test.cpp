@@ -97,8 +97,8 @@ TEST_P(ScoreRules, OneStrike) {
     ShowMisses(rig, c.misses);
     core.HitPoints = c.hitPoints;
     core.BonusMode = c.bonusMode;
-    core.TimerGioco.SetInterval(c.gioco);
-    core.TimerJump.SetInterval(c.jump);
+    core.TimerGioco->SetInterval(c.gioco);
+    core.TimerJump->SetInterval(c.jump);
     core.NoteBank = kBankBefore;
     core.SpawnLimit = kLimitBefore;
     NoteUnderHammer(rig);
@@ -108,8 +108,8 @@ TEST_P(ScoreRules, OneStrike) {
 
     EXPECT_EQ(core.Score, c.after);
     EXPECT_EQ(core.Stage, c.stageAfter);
-    EXPECT_EQ(core.TimerGioco.Interval(), c.giocoAfter);
-    EXPECT_EQ(core.TimerJump.Interval(), c.jumpAfter);
+    EXPECT_EQ(core.TimerGioco->Interval(), c.giocoAfter);
+    EXPECT_EQ(core.TimerJump->Interval(), c.jumpAfter);
     EXPECT_EQ(core.NoteBank, c.noteBank == kKept ? kBankBefore : c.noteBank);
     EXPECT_EQ(core.SpawnLimit, c.spawnLimit == kKept ? kLimitBefore : c.spawnLimit);
     EXPECT_EQ(core.HitPoints, c.hitPointsAfter);
@@ -119,24 +119,24 @@ TEST_P(ScoreRules, OneStrike) {
 
     const bool frozen = c.interlude != None;
     EXPECT_EQ(core.ControlsOn, !frozen);
-    EXPECT_EQ(core.TimerGioco.Enabled(), !frozen);
+    EXPECT_EQ(core.TimerGioco->Enabled(), !frozen);
     // A stroke that stops play leaves the hammer down and the note at its first fly-off frame.
-    EXPECT_EQ(core.TimerHammer.Enabled(), !frozen);
-    EXPECT_EQ(core.TimerNoteOut.Enabled(), !frozen);
+    EXPECT_EQ(core.TimerHammer->Enabled(), !frozen);
+    EXPECT_EQ(core.TimerNoteOut->Enabled(), !frozen);
     EXPECT_TRUE(rig.isLit("Im_Kerno2Hdown"));
     EXPECT_TRUE(rig.isLit("Im_Nota24down1"));
-    EXPECT_EQ(core.TimerBonus.Enabled(), c.interlude == Bonus);
-    EXPECT_EQ(core.TimerBlink.Enabled(), frozen);
+    EXPECT_EQ(core.TimerBonus->Enabled(), c.interlude == Bonus);
+    EXPECT_EQ(core.TimerBlink->Enabled(), frozen);
     if (c.interlude == Bonus) {
         EXPECT_EQ(core.BonusStep, 0);
-        EXPECT_EQ(core.TimerBonus.Interval(), 1);
-        EXPECT_EQ(core.BlinkMode, 2);
-        EXPECT_EQ(core.TimerBlink.Interval(), 450);
+        EXPECT_EQ(core.TimerBonus->Interval(), 1);
+        EXPECT_EQ(core.BlinkMode, BlinkKind::Score);
+        EXPECT_EQ(core.TimerBlink->Interval(), 450);
     }
     if (c.interlude == MissClearing) {
-        EXPECT_EQ(core.BlinkMode, 3);
+        EXPECT_EQ(core.BlinkMode, BlinkKind::MissClearing);
         EXPECT_EQ(core.ClearBlinks, 1);
-        EXPECT_EQ(core.TimerBlink.Interval(), 1);
+        EXPECT_EQ(core.TimerBlink->Interval(), 1);
     }
 }
 
@@ -147,19 +147,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ScoreRules, ::testing::ValuesIn(kCases),
 TEST(ScoreRulesOutsideAGame, TheBestScoreViewAndTheStartLeaveTheRulesAlone) {
     GameRig rig({{"HiscoreA", 300}, {"HiscoreB", 2000}});
     for (bool gameA : {A, B}) {
-        rig.core.TimerJump.SetInterval(77);
+        rig.core.TimerJump->SetInterval(77);
         rig.core.Stage = 5;
         (gameA ? rig.core.Puls_GameAMouseDown(MouseButton::Left)
                : rig.core.Puls_GameBMouseDown(MouseButton::Left));
         EXPECT_EQ(rig.readout(), gameA ? "_300" : "_000");
         EXPECT_EQ(rig.core.Stage, 5);
-        EXPECT_EQ(rig.core.TimerJump.Interval(), 77);
-        EXPECT_FALSE(rig.core.TimerBonus.Enabled() || rig.core.TimerBlink.Enabled());
+        EXPECT_EQ(rig.core.TimerJump->Interval(), 77);
+        EXPECT_FALSE(rig.core.TimerBonus->Enabled() || rig.core.TimerBlink->Enabled());
         (gameA ? rig.core.Puls_GameAMouseUp(MouseButton::Left)
                : rig.core.Puls_GameBMouseUp(MouseButton::Left));
         EXPECT_EQ(rig.core.Stage, 1);
         EXPECT_EQ(rig.core.SpawnLimit, 80);
-        EXPECT_EQ(rig.core.TimerJump.Interval(), 600);
+        EXPECT_EQ(rig.core.TimerJump->Interval(), 600);
         rig.core.Sh_ACLMouseDown(MouseButton::Left);
         rig.core.Sh_ACLMouseUp(MouseButton::Left);
     }

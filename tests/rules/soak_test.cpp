@@ -146,27 +146,27 @@ private:
 
         const Timer* ran = timer >= 0 ? timers_[timer] : nullptr;
         seen_.missClearings +=
-            ran == &core.TimerBlink && core.ClearBlinks == 11 && !core.TimerBlink.Enabled();
+            ran == core.TimerBlink.get() && core.ClearBlinks == 11 && !core.TimerBlink->Enabled();
         seen_.doublePoints += !bonusBefore_ && core.BonusMode;
         seen_.stageWraps += stageBefore_ == 20 && core.Stage == 1;
-        seen_.backToTheClock += ran == &core.TimerOver2;
+        seen_.backToTheClock += ran == core.TimerOver2.get();
         bonusBefore_ = core.BonusMode;
         stageBefore_ = core.Stage;
         if (core.InGame && missesBefore_ == 2 && core.MissCount == 3) {
             pendingScore_ = core.Score;
-            if (timer >= 0 && timers_[timer] == &core.TimerMissJump)
+            if (timer >= 0 && timers_[timer] == core.TimerMissJump.get())
                 thirdMiss_ = End::Fall;
-            else if (timer >= 0 && timers_[timer] == &core.TimerMissNotePimbo)
+            else if (timer >= 0 && timers_[timer] == core.TimerMissNotePimbo.get())
                 thirdMiss_ = End::NoteAtTheTop;
             else
                 Fault("the third miss counted outside a miss sequence", timer);
         }
         if (!inGameBefore_ && core.InGame) {
-            gameA_ = core.GameMode == 1;
+            gameA_ = core.GameMode == DeviceMode::GameA;
             gameStart_ = end;
         }
         if (inGameBefore_ && !core.InGame) {
-            if (timer >= 0 && timers_[timer] == &core.TimerOver) {
+            if (timer >= 0 && timers_[timer] == core.TimerOver.get()) {
                 int& best = gameA_ ? bestA_ : bestB_;
                 best = std::max(best, pendingScore_ % 1000);
                 results_.push_back({gameA_, pendingScore_, thirdMiss_, end - gameStart_});
@@ -179,7 +179,7 @@ private:
             }
             NextGame();
         }
-        if (core.InGame && (!core.TimerBlink.Enabled() || core.BlinkMode == 2)) {
+        if (core.InGame && (!core.TimerBlink->Enabled() || core.BlinkMode == BlinkKind::Score)) {
             CheckScreen(timer);
             if (core.Stage < 1 || core.Stage > 20)
                 Fault("stage " + std::to_string(core.Stage), timer);
@@ -263,7 +263,7 @@ private:
     std::mt19937_64 rng_;
     GameRig rig_;
     Bot bot_;
-    std::array<Timer*, 14> timers_;
+    std::array<const Timer*, 14> timers_;
     std::array<std::optional<Millis>, 14> due_{};
     Millis start_ = 0;
     Millis busyFrom_ = -1, busyTo_ = -1;

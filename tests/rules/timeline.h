@@ -103,7 +103,7 @@ inline void NoteUnderHammer(GameRig& rig) {
 inline void HopTo(GameRig& rig, int platform) {
     while (rig.core.KernoPos != platform) {
         rig.tap(platform < rig.core.KernoPos ? vk::Left : vk::Right);
-        rig.advance(rig.core.TimerJump.Interval());
+        rig.advance(rig.core.TimerJump->Interval());
     }
 }
 

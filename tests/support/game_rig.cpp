@@ -7,7 +7,7 @@
 namespace kb::test {
 
 GameRig::GameRig(const std::vector<std::pair<std::string, int>>& stored, bool soundOn)
-    : core(SyntheticPictures(), sound, drawClock, timers) {
+    : core(SyntheticPictures(), bank, drawClock, timers) {
     for (const auto& [name, value] : stored) store.Set(name, value);
     timers.onRun = [this](const Timer& t) {
         trace_.push_back("timer @" + std::to_string(timers.Now()) + " " + std::string(t.Name()));
@@ -17,8 +17,8 @@ GameRig::GameRig(const std::vector<std::pair<std::string, int>>& stored, bool so
     };
     core.FormCreate(store);
     if (soundOn) {
-        core.Sound.SoundOn = true;
-        core.Sound.CaricaSuoni(1, [] {});
+        bank.SoundOn = true;
+        bank.CaricaSuoni(1, [] {});
     }
     trace_.clear();
 }
@@ -61,30 +61,16 @@ std::vector<std::string> GameRig::takeSounds() {
 
 std::set<std::string> GameRig::lit() const {
     std::set<std::string> names;
-    for (const Segment& s : core.Segments.InStackingOrder())
-        if (s.Visible() && SegmentModel::OnScreen(s.Name())) names.insert(std::string(s.Name()));
+    for (std::string_view name : core.Segments.LitOnScreen()) names.insert(std::string(name));
     return names;
 }
 
-namespace {
-
-std::string Digits(const SegmentModel& segments, bool onlyVisible) {
-    std::string shown;
-    for (int p = 1; p <= 4; ++p) {
-        const int d = segments.DigitPos[p]->Visible() || !onlyVisible ? segments.DigitAt(p) : -1;
-        shown += d < 0 ? '_' : char('0' + d);
-    }
-    return shown;
-}
-
-} // namespace
-
 std::string GameRig::readout() const {
-    return Digits(core.Segments, true);
+    return core.Segments.Digits(/*shownOnly=*/true);
 }
 
 std::string GameRig::digits() const {
-    return Digits(core.Segments, false);
+    return core.Segments.Digits(/*shownOnly=*/false);
 }
 
 std::set<std::string> GameRig::timersOn() const {

@@ -35,7 +35,7 @@ private:
     WallClock& inner_;
 };
 
-// A GameCore on the virtual clock, built as the main window builds it (the reset state), with
+// A GameCore on the virtual clock, built as the device builds it (the reset state), with
 // sound on and every sample loaded: a test drives it through its operations, lets time run with
 // advance(), and reads back the trace of timer runs and sound calls and the lit segments.
 class GameRig {
@@ -96,6 +96,7 @@ public:
     VirtualWallClock clock{&timers};
     DrawCountingClock drawClock{clock};
     FakeSoundLibrary sound{true};
+    SampleBank bank{sound};
     MemoryStore store;
     GameCore core;
 

@@ -14,9 +14,10 @@ namespace {
 
 class GameCoreTest : public ::testing::Test {
 protected:
-    GameCoreTest() : core_(test::SyntheticPictures(), library_, wallClock_, timers_) {}
+    GameCoreTest() : core_(test::SyntheticPictures(), bank_, wallClock_, timers_) {}
 
     test::FakeSoundLibrary library_;
+    SampleBank bank_{library_};
     Scheduler timers_;
     VirtualWallClock wallClock_{&timers_};
     GameCore core_;
@@ -30,7 +31,7 @@ TEST_F(GameCoreTest, TimersAreCreatedDisabledWithTheirDesignIntervals) {
         {"TimerGioco", 500},       {"TimerPimbo", 300},     {"TimerMissNotePimbo", 1},
         {"TimerMissNoteKerno", 1}, {"TimerBonus", 1},       {"TimerBlink", 1},
         {"TimerOver", 1700},       {"TimerOver2", 300000}};
-    const auto& timers = core_.Timers.Timers();
+    const auto& timers = timers_.Timers();
     ASSERT_EQ(timers.size(), std::size(expected));
     for (std::size_t i = 0; i < timers.size(); ++i) {
         EXPECT_EQ(timers[i]->Name(), expected[i].first);
@@ -42,7 +43,7 @@ TEST_F(GameCoreTest, TimersAreCreatedDisabledWithTheirDesignIntervals) {
 TEST_F(GameCoreTest, FormCreateEndsInTheResetState) {
     store_.Set("HiscoreA", 120);
     core_.FormCreate(store_);
-    EXPECT_EQ(core_.GameMode, 3);
+    EXPECT_EQ(core_.GameMode, DeviceMode::AllLit);
     EXPECT_FALSE(core_.InGame);
     EXPECT_FALSE(core_.ControlsOn);
     EXPECT_FALSE(core_.HammerArmed);
@@ -54,26 +55,26 @@ TEST_F(GameCoreTest, FormCreateEndsInTheResetState) {
     EXPECT_TRUE(core_.Segments["Im_Bimo2"].Visible());
     EXPECT_FALSE(core_.Segments["Im_TimePM"].Visible());
     // Nothing has started: before the first game the step counters are all 0.
-    EXPECT_EQ(core_.Timers.NextDue(), std::nullopt);
+    EXPECT_EQ(timers_.NextDue(), std::nullopt);
     EXPECT_EQ(core_.KernoPos + core_.TickColumn + core_.Stage + core_.SeqStep, 0);
 }
 
 TEST_F(GameCoreTest, BloccaTimersStopsEveryTimerButTheClock) {
-    for (const auto& t : core_.Timers.Timers()) t->SetEnabled(true);
-    core_.TimerGioco.SetInterval(475);
+    for (const auto& t : timers_.Timers()) t->SetEnabled(true);
+    core_.TimerGioco->SetInterval(475);
     core_.BloccaTimers();
-    for (const auto& t : core_.Timers.Timers())
+    for (const auto& t : timers_.Timers())
         EXPECT_EQ(t->Enabled(), t->Name() == "TimerClock") << t->Name();
-    EXPECT_EQ(core_.TimerGioco.Interval(), 475); // intervals are kept
+    EXPECT_EQ(core_.TimerGioco->Interval(), 475); // intervals are kept
 }
 
 TEST_F(GameCoreTest, TheLastSceneStepEndsTheIntro) {
     core_.FormCreate(store_);
-    core_.TimerMusicaAvvio.SetEnabled(true);
+    core_.TimerMusicaAvvio->SetEnabled(true);
     core_.MostraScenetta(5);
-    EXPECT_TRUE(core_.TimerMusicaAvvio.Enabled());
+    EXPECT_TRUE(core_.TimerMusicaAvvio->Enabled());
     core_.MostraScenetta(6);
-    EXPECT_FALSE(core_.TimerMusicaAvvio.Enabled());
+    EXPECT_FALSE(core_.TimerMusicaAvvio->Enabled());
 }
 
 TEST_F(GameCoreTest, RandomDrawsFromTheUtcTimeOfDay) {

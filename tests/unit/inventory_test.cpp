@@ -1,4 +1,4 @@
-#include "screen/hotspots.h"
+#include "device/hotspots.h"
 #include "screen/segment_inventory.h"
 #include "screen/segment_model.h"
 #include "synthetic_pictures.h"

@@ -196,6 +196,60 @@ TEST(SchedulerRealTime, NextDueIsTheEarliestEnabledRun) {
     EXPECT_EQ(s.NextDue(), 300);
 }
 
+// The notice a driver wakes by: given when, and only when, a change brings the earliest due run
+// forward; a timer's own re-arming at its run never does.
+TEST(SchedulerRealTime, TellsWhenTheEarliestDueRunComesEarlier) {
+    struct Case {
+        const char* name;
+        std::function<void(Timer& a, Timer& b)> change;
+        std::vector<Millis> told;
+    };
+    const Case cases[] = {
+        {"the first timer enabled", [](Timer& a, Timer&) { a.SetEnabled(true); }, {300}},
+        {"an earlier one enabled",
+         [](Timer& a, Timer& b) {
+             a.SetEnabled(true);
+             b.SetEnabled(true);
+         },
+         {300, 200}},
+        {"a later one enabled",
+         [](Timer& a, Timer& b) {
+             b.SetEnabled(true);
+             a.SetEnabled(true);
+         },
+         {200}},
+        {"the earliest given a shorter interval",
+         [](Timer& a, Timer&) {
+             a.SetEnabled(true);
+             a.SetInterval(50);
+         },
+         {300, 50}},
+        {"the earliest switched off or given a longer interval",
+         [](Timer& a, Timer& b) {
+             a.SetEnabled(true);
+             b.SetEnabled(true);
+             b.SetInterval(900);
+             a.SetEnabled(false);
+         },
+         {300, 200}},
+    };
+    for (const Case& c : cases) {
+        Scheduler s;
+        std::vector<Millis> told;
+        s.onEarlierDue = [&](Millis due) { told.push_back(due); };
+        Timer& a = s.Add("a", 300, {});
+        Timer& b = s.Add("b", 200, {});
+        c.change(a, b);
+        EXPECT_EQ(told, c.told) << c.name;
+    }
+    Scheduler s;
+    int told = 0;
+    s.onEarlierDue = [&](Millis) { ++told; };
+    s.Add("a", 100, {}).SetEnabled(true);
+    s.AdvanceTo(1000);
+    EXPECT_EQ(told, 1) << "a run re-arming itself";
+}
+
 // At the top of the clock's range a disabled timer still never runs, and a period that would
 // end past the range is never due rather than wrapping round into the past.
 TEST(SchedulerRange, TheEndOfTimeRunsNothingThatIsNotDue) {

@@ -22,8 +22,7 @@ protected:
     // holders or the buttons).
     Names Lit() const {
         Names lit;
-        for (const Segment& s : model_.InStackingOrder())
-            if (s.Visible() && SegmentModel::OnScreen(s.Name())) lit.insert(std::string(s.Name()));
+        for (std::string_view name : model_.LitOnScreen()) lit.insert(std::string(name));
         return lit;
     }
     static Names AllScreenSegments() {
@@ -36,14 +35,7 @@ protected:
         for (const char* n : names) set.erase(n);
         return set;
     }
-    std::string Readout() const {
-        std::string out;
-        for (int p = 1; p <= 4; ++p) {
-            const int d = model_.DigitAt(p);
-            out += d < 0 ? '_' : char('0' + d);
-        }
-        return out;
-    }
+    std::string Readout() const { return model_.Digits(/*shownOnly=*/false); }
 
     SegmentModel model_;
     Screen screen_;

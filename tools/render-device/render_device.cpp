@@ -3,6 +3,7 @@
 // (render-device --launcher FILE.png).
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/splash_form.h"
 #include "sound/deferred_sound_library.h"
 #include "time/virtual_wall_clock.h"
 

@@ -1,5 +1,6 @@
 // The program's own key repeat and held-key logic, on a virtual clock.
-#include "app/game_keys.h"
+#include "device/game_keys.h"
+#include "game/key_codes.h"
 #include "test_name.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,9 @@
 namespace kb {
 namespace {
 
-constexpr int kCtrl = 17;
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
+constexpr int kCtrl = vk::Control;
+constexpr int kLeft = vk::Left;
+constexpr int kRight = vk::Right;
 constexpr int kLetterA = 'A';
 
 // What a case does at a moment of the virtual clock.

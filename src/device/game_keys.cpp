@@ -1,6 +1,6 @@
-#include "app/game_keys.h"
+#include "device/game_keys.h"
 
-#include "app/virtual_keys.h"
+#include "game/key_codes.h"
 
 namespace kb {
 

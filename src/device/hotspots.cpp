@@ -1,4 +1,4 @@
-#include "screen/hotspots.h"
+#include "device/hotspots.h"
 
 #include <array>
 

@@ -1,0 +1,179 @@
+#include "device/device.h"
+
+#include "device/hotspots.h"
+#include "settings/setting_names.h"
+
+namespace kb {
+namespace {
+
+// The sound library's output types for the two sound entries.
+constexpr int kOutputWindowsMM = 1;
+constexpr int kOutputDirectSound = 2;
+
+// The front panel's working buttons: each hotspot with the core's press and release handlers.
+struct FrontPanelControl {
+    std::string_view hotspot;
+    void (GameCore::*press)(MouseButton);
+    void (GameCore::*release)(MouseButton);
+};
+constexpr FrontPanelControl kFrontPanel[] = {
+    {"Puls_GameA", &GameCore::Puls_GameAMouseDown, &GameCore::Puls_GameAMouseUp},
+    {"Puls_GameB", &GameCore::Puls_GameBMouseDown, &GameCore::Puls_GameBMouseUp},
+    {"Puls_Time", &GameCore::Puls_TimeMouseDown, &GameCore::Puls_TimeMouseUp},
+    {"Sh_ACL", &GameCore::Sh_ACLMouseDown, &GameCore::Sh_ACLMouseUp},
+};
+
+const FrontPanelControl* FrontPanelNamed(std::string_view name) {
+    for (const FrontPanelControl& c : kFrontPanel)
+        if (c.hotspot == name) return &c;
+    return nullptr;
+}
+
+// The device picture and the screen area drag the window.
+bool Grabs(std::string_view control) {
+    return control == Device::kPicture || control == "Sh_screen";
+}
+
+} // namespace
+
+Device::Device(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
+               WallClock& wallClock, IntegerStore& settings)
+    : settings_(settings), sound_(soundLibrary), core_(pictures, sound_, wallClock, timers_),
+      keys_(
+          timers_, [this](int code) { core_.FormKeyDown(code); },
+          [this](int code) { core_.FormKeyUp(code); }) {
+    core_.FormCreate(settings_);
+    // The reset state is the first picture: nothing to repaint yet.
+    core_.Segments.TakeChanges();
+}
+
+void Device::KeyDown(int code, unsigned physical) {
+    Enter();
+    keys_.Press(code, physical);
+}
+
+void Device::KeyUp(int code, unsigned physical) {
+    Enter();
+    keys_.Release(code, physical);
+}
+
+void Device::KeyRepeat(int code) {
+    Enter();
+    keys_.RepeatOnce(code);
+}
+
+void Device::ReleaseKeys() {
+    Enter();
+    keys_.ReleaseAll();
+}
+
+void Device::SetKeyRepeat(std::optional<GameKeys::Repeat> repeat) {
+    keys_.SetRepeat(repeat);
+}
+
+Point Device::Origin(std::string_view control) {
+    for (const HotspotSpec& spec : Hotspots())
+        if (spec.name == control) return {spec.box.x, spec.box.y};
+    return {};
+}
+
+Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton button, Point at,
+                                       MouseButtons held) {
+    Enter();
+    const MouseButtons others = held & ~ButtonBit(button);
+    // The first button down takes the capture, whatever an earlier capture left behind (a drag
+    // the desktop took over ends with no release reaching the window).
+    if (!others || !capture_) capture_ = control;
+    const std::string_view target = *capture_;
+    const Point from = Origin(control), to = Origin(target);
+    at = {at.x + from.x - to.x, at.y + from.y - to.y};
+    menuOnRelease_ = button == MouseButton::Right && !others;
+
+    MouseOutcome outcome;
+    if (const FrontPanelControl* c = FrontPanelNamed(target)) {
+        (core_.*c->press)(button);
+    } else if (Grabs(target)) {
+        core_.DragX = at.x;
+        core_.DragY = at.y;
+        outcome.grabsPicture = true;
+    }
+    return outcome;
+}
+
+Device::MouseOutcome Device::MouseUp(std::string_view, MouseButton button, MouseButtons held) {
+    MouseOutcome outcome;
+    // No press of the window is held: the toolkit delivers no such release.
+    if (!capture_) return outcome;
+    Enter();
+    const std::string_view target = *capture_;
+    if (!held) capture_.reset();
+    if (const FrontPanelControl* c = FrontPanelNamed(target)) (core_.*c->release)(button);
+    if (button == MouseButton::Right) {
+        outcome.opensMenu = menuOnRelease_;
+        menuOnRelease_ = false;
+    }
+    return outcome;
+}
+
+Device::MouseOutcome Device::MouseMove(std::string_view, MouseButtons held) {
+    MouseOutcome outcome;
+    outcome.dragsPicture =
+        capture_ && Grabs(*capture_) && (held & ButtonBit(MouseButton::Left)) != 0;
+    return outcome;
+}
+
+bool Device::FirstActivation() {
+    if (!core_.SplashPending) return false;
+    core_.SplashPending = false;
+    return true;
+}
+
+void Device::Close() {
+    Enter();
+    sound_.LiberaSuoni();
+}
+
+int Device::StoredSoundMode() {
+    return settings_.ReadInteger(setting::SoundMode, setting::SoundModeDefault);
+}
+
+bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
+    Enter();
+    // The choice is stored before the sound is opened, so that a broken sound folder can put
+    // its own value over it.
+    int outputType = 0;
+    switch (choice) {
+    case SoundChoice::NoSound:
+        sound_.SoundOn = false;
+        settings_.WriteInteger(setting::SoundMode, setting::SoundModeNoSound);
+        return true;
+    case SoundChoice::WindowsMM:
+        outputType = kOutputWindowsMM;
+        settings_.WriteInteger(setting::SoundMode, setting::SoundModeWindowsMM);
+        break;
+    case SoundChoice::DirectSound:
+        outputType = kOutputDirectSound;
+        settings_.WriteInteger(setting::SoundMode, setting::SoundModeDirectSound);
+        break;
+    }
+    sound_.SoundOn = true;
+    return sound_.CaricaSuoni(outputType, [&] {
+        if (tellUser) tellUser();
+        // The next start asks for the sound mode again.
+        settings_.WriteInteger(setting::SoundMode, setting::SoundModeNone);
+    });
+}
+
+void Device::ResetHiscores() {
+    Enter();
+    core_.HiScoreA = 0;
+    core_.HiScoreB = 0;
+    settings_.WriteInteger(setting::HiScoreAWrite, 0);
+    settings_.WriteInteger(setting::HiScoreBWrite, 0);
+}
+
+void Device::Exit() {
+    if (onExit) onExit();
+}
+
+} // namespace kb

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "device/game_keys.h"
+#include "device/launcher_actions.h"
+#include "game/game_core.h"
+#include "screen/geometry.h"
+#include "settings/integer_store.h"
+#include "sound/sample_bank.h"
+#include "time/scheduler.h"
+#include "time/wall_clock.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace kb {
+
+namespace test {
+struct DeviceAccess;
+}
+
+// The buttons held, as a set.
+using MouseButtons = std::uint8_t;
+constexpr MouseButtons ButtonBit(MouseButton b) {
+    return static_cast<MouseButtons>(1u << static_cast<unsigned>(b));
+}
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// One run of the handheld, with no toolkit: the scheduler and its timers, the game core, the
+// keys with the program's own repeats, the front panel's mouse routing and capture over the
+// hotspot table, the sample bank, and the store it is given. A frontend (the desktop windows,
+// the simulator) paints and prints from its const view and feeds it input through its
+// operations; nothing else changes it.
+class Device final : public LauncherActions {
+public:
+    // The device picture beneath the hotspots, as a mouse target.
+    static constexpr std::string_view kPicture = "Im_Base";
+
+    Device(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
+           WallClock& wallClock, IntegerStore& settings);
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // ---- The const view ----------------------------------------------------------------------
+    const GameCore& Core() const { return core_; }
+    const GameKeys& Keys() const { return keys_; }
+    const Scheduler& Timers() const { return timers_; }
+
+    // ---- Time ----------------------------------------------------------------------------------
+    // For whoever moves the device through time (the real-time driver, the simulator's wait),
+    // and only for that.
+    Scheduler& Clockwork() { return timers_; }
+
+    // ---- Input ---------------------------------------------------------------------------------
+    // A key by its virtual-key code (-1: a key the device does not know) and its physical key;
+    // see GameKeys.
+    void KeyDown(int code, unsigned physical);
+    void KeyUp(int code, unsigned physical);
+    void KeyRepeat(int code);
+    // The keyboard went elsewhere: every held key is released.
+    void ReleaseKeys();
+    void SetKeyRepeat(std::optional<GameKeys::Repeat> repeat);
+
+    // What a mouse event asks of the window beyond the device, which moves no window and opens
+    // no menu.
+    struct MouseOutcome {
+        // The press went to the device picture or the screen area: a drag of the window may
+        // start from here.
+        bool grabsPicture = false;
+        // A move with the left button held over the grabbed picture: the window follows.
+        bool dragsPicture = false;
+        // The release of a right press that began the capture: the pop-up menu opens.
+        bool opensMenu = false;
+    };
+    // A press, release or move over `control` (a hotspot's name, or kPicture) at `at` in its
+    // coordinates; `held` is the set of buttons held after the event. While any button is held,
+    // everything goes to the control that took the first press, in its coordinates, as the
+    // toolkit's capture does; a release or move with no press taken goes nowhere.
+    MouseOutcome MouseDown(std::string_view control, MouseButton button, Point at,
+                           MouseButtons held);
+    MouseOutcome MouseUp(std::string_view control, MouseButton button, MouseButtons held);
+    MouseOutcome MouseMove(std::string_view control, MouseButtons held);
+
+    // The window was activated; true only the first time, when the launcher is to be shown.
+    bool FirstActivation();
+    // The window has closed: the sample bank is released.
+    void Close();
+    // Told when the launcher's Exit ends the run: the frontend closes its window.
+    std::function<void()> onExit;
+
+    // The boxes of the screen whose look changed since the last call, for the painter.
+    std::vector<Rect> TakeChanges() { return core_.Segments.TakeChanges(); }
+
+    // ---- LauncherActions
+    // -------------------------------------------------------------------------
+    int StoredSoundMode() override;
+    bool Play(SoundChoice choice, const std::function<void()>& tellUser) override;
+    void ResetHiscores() override;
+    void Exit() override;
+
+private:
+    friend struct test::DeviceAccess;
+    // Where a control lies on the device picture.
+    static Point Origin(std::string_view control);
+    // Input brings a real-time clock to the present before it acts.
+    void Enter() { timers_.BringToPresent(); }
+
+    IntegerStore& settings_;
+    Scheduler timers_;
+    SampleBank sound_;
+    GameCore core_;
+    GameKeys keys_;
+    // The control that took the first press of the buttons now held, if any.
+    std::optional<std::string_view> capture_;
+    bool menuOnRelease_ = false;
+};
+
+} // namespace kb
