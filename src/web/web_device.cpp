@@ -224,6 +224,12 @@ EMSCRIPTEN_KEEPALIVE int kb_control_at(int x, int y) {
     return KB_BASE;
 }
 
+EMSCRIPTEN_KEEPALIVE int kb_control_box(int control, int field) {
+    const kb::Rect r = kb::BoxOf(control >= 0 && control <= KB_BASE ? control : KB_BASE);
+    const int fields[] = {r.x, r.y, r.w, r.h};
+    return fields[field & 3];
+}
+
 EMSCRIPTEN_KEEPALIVE int kb_mouse(int action, int control, int button, int x, int y,
                                   int heldButtons) {
     kb::Device& d = *device;
@@ -337,6 +343,27 @@ EMSCRIPTEN_KEEPALIVE bool kb_play(int entry) {
         // The next start asks for the sound mode again.
         d.store.WriteInteger(kb::setting::SoundMode, kb::setting::SoundModeNone);
     });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kb_sample_paths() {
+    // The bank's own loads, made into a library that only notes where they look, so that the
+    // page fetches exactly the files the bank will read.
+    struct Paths final : kb::SoundLibrary {
+        void Init(int, int, unsigned) override {}
+        void SetOutput(int) override {}
+        kb::SampleHandle Sample_Load(int, const std::string& path, unsigned, int) override {
+            text += path + '\n';
+            return 0;
+        }
+        void PlaySound(int, kb::SampleHandle) override {}
+        void StopSound(int) override {}
+        void Sample_Free(kb::SampleHandle) override {}
+        void Close() override {}
+        std::string text;
+    };
+    static Paths paths;
+    if (paths.text.empty()) kb::SampleBank(paths).CaricaSuoni(1, nullptr);
+    return paths.text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kb_sound_folder_broken_message() {

@@ -52,6 +52,8 @@ void kb_set_repeat(int delay, int every);
 
 // The control under a point of the device, in its coordinates.
 int kb_control_at(int x, int y);
+// Field 0..3 (x, y, w, h) of a control's box on the device.
+int kb_control_box(int control, int field);
 // A press, release or move on a control, at (x, y) in its coordinates (or its middle when x is
 // below -1e9), with the mouse's capture: while a button is held everything goes to the control
 // that took the first press.
@@ -75,6 +77,9 @@ int kb_stored_sound_mode();
 // PLAY with entry `entry`: false when the sound folder is broken (the page says so and ends).
 bool kb_play(int entry);
 const char* kb_sound_folder_broken_message();
+// The files the sample bank loads, one a line, relative to the site: the page fetches them into
+// the module's file system before PLAY.
+const char* kb_sample_paths();
 void kb_reset_hiscores();
 void kb_exit();
 
