@@ -437,21 +437,19 @@
     samplesFetched = fetchSamples();
     showLauncher();
     rearm();
-    if (test) exposeTests();
+    exposeTests();
     document.documentElement.dataset.ready = "1";
   }
 
-  // With ?test the device runs on a virtual clock that the test moves, as the simulator's does.
+  // What a test reads of the device; with ?test the device also runs on a virtual clock that
+  // the test moves, as the simulator's does.
   function exposeTests() {
-    window.kbTest = {
+    window.kbTest = { print: (what) => M.UTF8ToString(M.ccall("kb_print", "number", ["string"], [what])) };
+    if (!test) return;
+    Object.assign(window.kbTest, {
       clock: (h, m, s, ms) => M._kb_set_clock(h, m, s, ms),
       wait: (ms) => handle(() => M._kb_wait(ms)),
-      print: (what) => M.UTF8ToString(M.ccall("kb_print", "number", ["string"], [what])),
-      pixels: () => {
-        const p = M._kb_frame();
-        return Array.from(M.HEAPU8.subarray(p, p + WIDTH * HEIGHT * 4));
-      },
-    };
+    });
   }
 
   boot().catch((error) => {
