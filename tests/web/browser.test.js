@@ -95,6 +95,8 @@ test("in real time the clock's readout follows the page's clock", async () => {
   const page = await open(chromium, server.url);
   await play(page, "(no sound)");
   await click(page, "time");
+  // The clock shows from its first tick, a millisecond after the release.
+  await page.waitForFunction(() => kbTest.print("readout") !== "readout 1200");
   for (let tries = 0; ; ++tries) {
     const [readout, expected] = await page.evaluate(() => {
       const t = new Date();
