@@ -3,6 +3,7 @@
 // taken as the simulator takes them; the menu, the windows, the stored settings' print, `shot`,
 // `screen` and `zoom` are the desktop's alone, and are refused as the simulator refuses a
 // command it does not know.
+#include "sim/script_words.h"
 #include "web/web_device.h"
 
 #include <emscripten/emscripten.h>
@@ -21,51 +22,13 @@
 
 namespace {
 
+using kb::script::Number;
+using kb::script::Rest;
+using kb::script::Words;
+
 constexpr long long kMaxWait = 1'000'000'000'000LL;      // 10^12 ms
 constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
 constexpr long long kMaxCoordinate = 1'000'000'000LL;
-constexpr const char* kBlanks = " \t";
-
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string::npos;) {
-        const std::size_t end = line.find_first_of(kBlanks, at);
-        words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
-        at = end == std::string::npos ? end : line.find_first_not_of(kBlanks, end);
-    }
-    return words;
-}
-
-std::string Rest(const std::string& line) {
-    std::size_t at = line.find_first_of(kBlanks, line.find_first_not_of(kBlanks));
-    if (at == std::string::npos) return {};
-    at = line.find_first_not_of(kBlanks, at);
-    return at == std::string::npos ? std::string() : line.substr(at);
-}
-
-std::optional<long long> Number(const std::string& text, long long low, long long high) {
-    long long v = 0;
-    const char* end = text.data() + text.size();
-    if (text.empty() || text[0] == '+') return std::nullopt;
-    const auto [stop, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || stop != end || v < low || v > high) return std::nullopt;
-    return v;
-}
-
-// HH:MM:SS.mmm, digits only; gives the four fields.
-std::optional<std::vector<int>> TimeOfDay(const std::string& text) {
-    static constexpr const char* kShape = "dd:dd:dd.ddd";
-    if (text.size() != 12) return std::nullopt;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
-    }
-    std::vector<int> t;
-    for (std::size_t at : {0, 3, 6, 9}) t.push_back(std::stoi(text.substr(at, at == 9 ? 3 : 2)));
-    if (t[0] > 23 || t[1] > 59 || t[2] > 59) return std::nullopt;
-    return t;
-}
-
 // The device's virtual-key code of a key named as the simulator names it; -1 for a code of no
 // key the device reads (the desktop's key table knows the letters, the digits and these).
 std::optional<int> KeyNamed(const std::string& name, bool& menuKey) {
@@ -115,9 +78,9 @@ std::optional<std::string> Driver::Execute(const std::string& rawLine) {
     std::optional<std::string> error;
     if (cmd == "clock") {
         if (args != 1) return "clock takes HH:MM:SS.mmm";
-        const auto t = TimeOfDay(w[1]);
+        const auto t = kb::script::ParseTimeOfDay(w[1]);
         if (!t) return "not a time of day: " + w[1];
-        kb_set_clock((*t)[0], (*t)[1], (*t)[2], (*t)[3]);
+        kb_set_clock(t->hour, t->minute, t->second, t->millisecond);
     } else if (cmd == "wait") {
         const auto ms = args == 1 ? Number(w[1], 0, kMaxWait) : std::nullopt;
         if (!ms) return "wait takes a number of milliseconds from 0 to 10^12";
