@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the simulator needs: by default what it takes to build and run
-# the game; with --tests, also what the test suite, the benchmarks and the package's checks need.
-# usage: install-deps.sh [--tests]
+# the game; with --web, also what the browser's site is built and served with; with --tests,
+# also what the test suite, the benchmarks, the package's checks and the browser tests need.
+# usage: install-deps.sh [--tests] [--web]
 set -euo pipefail
 
 # To build the program and run it.
@@ -22,12 +23,28 @@ tests=(
   dpkg-dev file desktop-file-utils appstream lintian  # the .deb, and the checks of what is installed
 )
 
+# The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time)
+# and the server the run command starts.
+web=(
+  emscripten python3
+)
+# Besides, to test the site: node runs the tests and the script driver, Chromium the page.
+web_tests=(
+  nodejs chromium
+)
+
 packages=("${game[@]}")
-case ${1:-} in
-  "") ;;
-  --tests) packages+=("${tests[@]}") ;;
-  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
-esac
+for flag in "$@"; do
+  case $flag in
+    --tests) packages+=("${tests[@]}" "${web[@]}" "${web_tests[@]}") ;;
+    --web) packages+=("${web[@]}") ;;
+    *) echo "usage: $0 [--tests] [--web]" >&2; exit 2 ;;
+  esac
+done
+# npm, for the tests' DevTools client: nodesource's nodejs has it, Debian's comes without.
+if [[ " ${packages[*]} " == *" chromium "* ]] && ! command -v npm > /dev/null; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,8 +4,10 @@
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "app/virtual_keys.h"
+#include "device/report.h"
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
+#include "sim/script_words.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,58 +29,15 @@
 namespace kb {
 namespace {
 
+using script::Number;
+using script::ParseTimeOfDay;
+using script::Rest;
+using script::Words;
+
 constexpr long long kMaxWait = 1'000'000'000'000LL;      // 10^12 ms
 constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
 // Pointer positions stay far inside what the toolkit's integer coordinates hold.
 constexpr long long kMaxCoordinate = 1'000'000'000LL;
-
-constexpr const char* kBlanks = " \t";
-
-// Only blanks part words: any other white space inside a line belongs to the word it is in, in
-// every command alike, as it does in the texts that `select` and `shot` take whole.
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string::npos;) {
-        const std::size_t end = line.find_first_of(kBlanks, at);
-        words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
-        at = end == std::string::npos ? end : line.find_first_not_of(kBlanks, end);
-    }
-    return words;
-}
-
-// What follows the command word and the blanks after it, as it stands.
-std::string Rest(const std::string& line) {
-    std::size_t at = line.find_first_not_of(kBlanks);
-    at = line.find_first_of(kBlanks, at);
-    if (at == std::string::npos) return {};
-    at = line.find_first_not_of(kBlanks, at);
-    return at == std::string::npos ? std::string() : line.substr(at);
-}
-
-// A whole decimal number in [low, high]; anything else, or a number outside, is none.
-std::optional<long long> Number(const std::string& text, long long low, long long high) {
-    long long v = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    if (begin == end || *begin == '+') return std::nullopt;
-    const auto [stop, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc() || stop != end || v < low || v > high) return std::nullopt;
-    return v;
-}
-
-std::optional<TimeOfDay> ParseTimeOfDay(const std::string& text) {
-    // HH:MM:SS.mmm, digits only.
-    static constexpr const char* kShape = "dd:dd:dd.ddd";
-    if (text.size() != 12) return std::nullopt;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
-    }
-    auto field = [&](std::size_t at, std::size_t n) { return std::stoi(text.substr(at, n)); };
-    const TimeOfDay t{field(0, 2), field(3, 2), field(6, 2), field(9, 3)};
-    if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
-    return t;
-}
 
 std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
     if (name == "left") return Qt::LeftButton;
@@ -404,52 +363,19 @@ SimSession::Error SimSession::AutoRepeat(const Line& line) {
 
 SimSession::Error SimSession::Print(const Line& line) {
     using Printer = std::string (SimSession::*)();
+    // What reads the game alone is the device's report; the rest is the desktop's own.
     static const std::map<std::string, Printer, std::less<>> kPrinters = {
-        {"state", &SimSession::PrintState},     {"lit", &SimSession::PrintLit},
-        {"buttons", &SimSession::PrintButtons}, {"readout", &SimSession::PrintReadout},
-        {"timers", &SimSession::PrintTimers},   {"settings", &SimSession::PrintSettings},
-        {"window", &SimSession::PrintWindow}};
+        {"settings", &SimSession::PrintSettings}, {"window", &SimSession::PrintWindow}};
     if (line.args() != 1)
         return "print takes one of state, lit, buttons, readout, timers, settings, window";
+    if (const auto report = Report(program_->Device().Core(), line.words[1])) {
+        Emit(*report);
+        return std::nullopt;
+    }
     const auto printer = kPrinters.find(line.words[1]);
     if (printer == kPrinters.end()) return "nothing to print called " + line.words[1];
     Emit((this->*printer->second)());
     return std::nullopt;
-}
-
-std::string SimSession::PrintState() {
-    std::ostringstream o;
-    o << "state";
-    for (const auto& [name, value] : program_->Device().Core().StateVariables())
-        o << ' ' << name << '=' << value;
-    return o.str();
-}
-
-std::string SimSession::PrintLit() {
-    std::string o = "lit";
-    for (std::string_view name : program_->Device().Core().Segments.LitOnScreen())
-        o.append(" ").append(name);
-    return o;
-}
-
-std::string SimSession::PrintButtons() {
-    const SegmentModel& segments = program_->Device().Core().Segments;
-    std::string o = "buttons";
-    for (const char* name : {"Puls_Hit", "Puls_GameA", "Puls_GameB", "Puls_Time"})
-        o.append(" ").append(name).append("=").append(ShownOrHidden(segments[name].Visible()));
-    return o;
-}
-
-std::string SimSession::PrintReadout() {
-    return "readout " + program_->Device().Core().Segments.Digits(/*shownOnly=*/true);
-}
-
-std::string SimSession::PrintTimers() {
-    std::ostringstream o;
-    o << "timers";
-    for (const Timer* t : program_->Device().Core().GameTimers())
-        o << ' ' << t->Name() << '=' << (t->Enabled() ? "on/" : "off/") << t->Interval();
-    return o.str();
 }
 
 std::string SimSession::PrintSettings() {

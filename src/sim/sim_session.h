@@ -56,11 +56,6 @@ private:
     Error Play(const Line& line);
     Error Menu(const Line& line);
 
-    std::string PrintState();
-    std::string PrintLit();
-    std::string PrintButtons();
-    std::string PrintReadout();
-    std::string PrintTimers();
     std::string PrintSettings();
     std::string PrintWindow();
 

@@ -1,0 +1,70 @@
+// What the device borrows from its host, unless the host (the page's test mode, or a test)
+// lends its own: the clocks, and a store of the three integers in localStorage. A storage
+// that throws (a private window, a full quota, none at all under node) leaves the game playable
+// with its defaults: the values are then kept in memory, and the console says once why.
+Module["kbHooks"] = Module["kbHooks"] || {};
+(function (hooks) {
+  var day = 86400000;
+  if (!hooks.localMsOfDay)
+    hooks.localMsOfDay = function () {
+      var t = new Date();
+      return ((t.getHours() * 60 + t.getMinutes()) * 60 + t.getSeconds()) * 1000 + t.getMilliseconds();
+    };
+  if (!hooks.utcMsOfDay)
+    hooks.utcMsOfDay = function () {
+      return Date.now() % day;
+    };
+  if (!hooks.epochMs)
+    hooks.epochMs = function () {
+      return Date.now();
+    };
+  if (hooks.get && hooks.set) return;
+
+  var prefix = "Orvane/KernoBrevo/";
+  var memory = {};
+  var reported = false;
+  function fallBack(error) {
+    if (!reported) {
+      reported = true;
+      console.warn("kernobrevo: the best scores and the sound choice are not stored (" +
+                   error + "); the game goes on with what it holds in memory");
+    }
+  }
+  // The stored spelling of a name: the exact one if there is one, else the first that matches
+  // without regard to case.
+  function keyOf(storage, name) {
+    var exact = prefix + name;
+    if (storage.getItem(exact) !== null) return exact;
+    var wanted = exact.toLowerCase();
+    for (var i = 0; i < storage.length; ++i) {
+      var key = storage.key(i);
+      if (key !== null && key.toLowerCase() === wanted) return key;
+    }
+    return null;
+  }
+  function memoryKey(name) {
+    return name.toLowerCase();
+  }
+  hooks.get = function (name) {
+    try {
+      var storage = globalThis.localStorage;
+      if (!storage) throw new Error("this host has no localStorage");
+      var key = keyOf(storage, name);
+      return key === null ? null : storage.getItem(key);
+    } catch (error) {
+      fallBack(error);
+      var held = memory[memoryKey(name)];
+      return held === undefined ? null : held;
+    }
+  };
+  hooks.set = function (name, text) {
+    memory[memoryKey(name)] = text;
+    try {
+      var storage = globalThis.localStorage;
+      if (!storage) throw new Error("this host has no localStorage");
+      storage.setItem(keyOf(storage, name) || prefix + name, text);
+    } catch (error) {
+      fallBack(error);
+    }
+  };
+})(Module["kbHooks"]);

@@ -1,0 +1,459 @@
+// The page around the device: the launcher, the canvas, the keys, the mouse and touches, the
+// timers on the page's clock, the sound over WebAudio, the menu and the About box. The device
+// itself is the WebAssembly module (kernobrevo.js); this file only carries things to and fro.
+"use strict";
+
+(() => {
+  const WIDTH = 329;
+  const HEIGHT = 580;
+  const test = new URLSearchParams(location.search).has("test");
+  const $ = (id) => document.getElementById(id);
+
+  // The device's C interface (web_device.h).
+  const Control = { gamea: 0, gameb: 1, time: 2, acl: 3, alarm: 4, movement: 5, hit: 6, screen: 7, base: 8 };
+  const Mouse = { down: 0, up: 1, move: 2 };
+  const Answer = { menu: 1 };
+  const Sound = { open: 1, load: 2, play: 3, stop: 4, free: 5, close: 6 };
+  const MIDDLE = -2e9;
+
+  const VK_CONTROL = 17, VK_LEFT = 37, VK_RIGHT = 39;
+  const gameKeys = { Control: VK_CONTROL, ArrowLeft: VK_LEFT, ArrowRight: VK_RIGHT };
+  const menuKeys = { F1: "about", F2: "readme", F3: "whatsnew", F4: "manual", Escape: "exit" };
+  // The desktop's repeat: its usual delay, and 30 a second.
+  const REPEAT_DELAY = 500, REPEAT_EVERY = 33;
+  const LONG_PRESS = 600;
+
+  let M = null;            // the module
+  let ended = false;
+  let frame = null;        // the canvas's ImageData
+  const canvas = $("device");
+  const context = canvas.getContext("2d");
+
+  // ---- The clock the timers run on ----------------------------------------------------------
+  const start = performance.now();
+  const clockNow = () => performance.now() - start;
+  let wake = null;
+  let wakeFor = -1;
+
+  function rearm() {
+    if (test || ended) return;
+    const due = M._kb_next_due();
+    if (due < 0) {
+      clearTimeout(wake);
+      wake = null;
+      return;
+    }
+    if (wake !== null && wakeFor === due) return;
+    clearTimeout(wake);
+    wakeFor = due;
+    wake = setTimeout(fire, Math.max(0, Math.ceil(due - clockNow())));
+  }
+
+  function fire() {
+    wake = null;
+    M._kb_catch_up(clockNow());
+    settle();
+    rearm();
+  }
+
+  // Every entry into the device: the timers are brought to the present first, so that what the
+  // handler starts counts from now, and the screen and the sound follow it.
+  function handle(action) {
+    if (ended || !M) return undefined;
+    if (!test) M._kb_catch_up(clockNow());
+    const result = action();
+    settle();
+    rearm();
+    return result;
+  }
+
+  // ---- The screen -----------------------------------------------------------------------------
+  function draw(x, y, w, h) {
+    const pixels = M.HEAPU8.subarray(M._kb_frame(), M._kb_frame() + WIDTH * HEIGHT * 4);
+    if (!frame) frame = new ImageData(WIDTH, HEIGHT);
+    for (let row = y; row < y + h; ++row) {
+      const at = (row * WIDTH + x) * 4;
+      frame.data.set(pixels.subarray(at, at + w * 4), at);
+    }
+    context.putImageData(frame, 0, 0, x, y, w, h);
+  }
+
+  function settle() {
+    const boxes = M._kb_settle();
+    for (let i = 0; i < boxes; ++i) draw(M._kb_box(i, 0), M._kb_box(i, 1), M._kb_box(i, 2), M._kb_box(i, 3));
+    playSounds();
+  }
+
+  // Whole multiples of the device's pixels, as many as fit the window's device pixels.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const times = Math.max(1, Math.floor(Math.min(innerWidth * ratio / WIDTH, innerHeight * ratio / HEIGHT)));
+    canvas.style.width = `${(WIDTH * times) / ratio}px`;
+    canvas.style.height = `${(HEIGHT * times) / ratio}px`;
+  }
+  addEventListener("resize", fit);
+
+  function toDevice(event) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor(((event.clientX - r.left) * WIDTH) / r.width),
+            Math.floor(((event.clientY - r.top) * HEIGHT) / r.height)];
+  }
+
+  function showPicture(canvasId, name) {
+    const at = M.ccall("kb_picture_rgba", "number", ["string"], [name]);
+    if (!at) return;
+    const w = M.ccall("kb_picture_width", "number", ["string"], [name]);
+    const h = M.ccall("kb_picture_height", "number", ["string"], [name]);
+    const target = $(canvasId);
+    target.width = w;
+    target.height = h;
+    target.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(M.HEAPU8.slice(at, at + w * h * 4).buffer), w, h), 0, 0);
+  }
+
+  // ---- Sound: the calls the device queued, over WebAudio ------------------------------------
+  let audio = null;
+  let channels = 0;
+  const buffers = new Map();
+  const playing = new Set();
+
+  function playSounds() {
+    const calls = M._kb_take_sound_calls();
+    for (let i = 0; i < calls; ++i) {
+      const op = M._kb_sound_call(i, 0), value = M._kb_sound_call(i, 1);
+      if (op === Sound.open) channels = value;
+      else if (op === Sound.load) load(value);
+      else if (op === Sound.play) play(value);
+      else if (op === Sound.stop) stopAll();
+      else if (op === Sound.free) { forget(value); buffers.delete(value); }
+      else if (op === Sound.close) { stopAll(); buffers.clear(); }
+    }
+  }
+
+  function load(handle) {
+    const at = M._kb_sample_data(handle);
+    if (!audio || !at) return;
+    const frames = M._kb_sample_frames(handle), count = M._kb_sample_channels(handle);
+    const pcm = new Int16Array(M.HEAPU8.buffer, at, frames * count);
+    const buffer = audio.createBuffer(count, frames, 22050);
+    for (let c = 0; c < count; ++c) {
+      const out = buffer.getChannelData(c);
+      for (let f = 0; f < frames; ++f) out[f] = pcm[f * count + c] / 32768;
+    }
+    buffers.set(handle, buffer);
+  }
+
+  function play(handle) {
+    const buffer = buffers.get(handle);
+    // With every channel busy the request is dropped, as the mixer drops it.
+    if (!audio || !buffer || playing.size >= channels) return;
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.handle = handle;
+    source.onended = () => playing.delete(source);
+    playing.add(source);
+    source.start();
+  }
+
+  function forget(handle) {
+    for (const source of [...playing]) if (source.handle === handle) { source.stop(); playing.delete(source); }
+  }
+
+  function stopAll() {
+    for (const source of playing) source.stop();
+    playing.clear();
+  }
+
+  function beep() {
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator(), gain = audio.createGain();
+      tone.frequency.value = 880;
+      gain.gain.value = 0.1;
+      tone.connect(gain).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.12);
+    } catch (error) {
+      console.warn("kernobrevo: no beep:", error);
+    }
+  }
+
+  // ---- The samples: fetched once into the module's files, where the bank reads them ----------
+  let samplesFetched = null;
+  function fetchSamples() {
+    const paths = M.UTF8ToString(M._kb_sample_paths()).split("\n").filter(Boolean);
+    M.FS.mkdirTree("SOUND");
+    // A file the server does not give is left out, and the bank finds it missing.
+    return Promise.all(paths.map((path) =>
+      fetch(path).then((r) => (r.ok ? r.arrayBuffer() : null)).then((bytes) => {
+        if (bytes) M.FS.writeFile(path, new Uint8Array(bytes));
+      }, () => {})));
+  }
+
+  // ---- The launcher -----------------------------------------------------------------------
+  const list = $("sound"), playButton = $("play");
+
+  function showLauncher() {
+    showPicture("piccina", "Im_Piccina");
+    const stored = M._kb_stored_sound_mode();
+    list.value = stored >= 0 && stored <= 2 ? String(stored) : "";
+    playButton.disabled = list.value === "";
+    $("launcher").hidden = false;
+  }
+
+  list.addEventListener("change", () => { if (list.value !== "") playButton.disabled = false; });
+
+  let played = false;
+  playButton.addEventListener("click", async () => {
+    if (played || list.value === "") return;
+    played = true;
+    const entry = Number(list.value);
+    // PLAY is the user's gesture that lets the page make sound.
+    if (entry !== 2) {
+      try {
+        audio = new AudioContext({ sampleRate: 22050 });
+      } catch (error) {
+        audio = new AudioContext();
+      }
+      audio.resume();
+      await samplesFetched;
+    }
+    const loaded = handle(() => M._kb_play(entry));
+    if (!loaded) {
+      fail();
+      return;
+    }
+    $("launcher").hidden = true;
+    canvas.hidden = false;
+    fit();
+    canvas.focus();
+  });
+
+  // What the desktop does with a broken install: the one message, and the program ends.
+  function fail() {
+    $("launcher").hidden = true;
+    canvas.hidden = true;
+    $("message-text").textContent = M ? M.UTF8ToString(M._kb_sound_folder_broken_message())
+                                      : "Sound folder unproperly installed. Read instructions then reinstall.";
+    $("message").hidden = false;
+    $("message-ok").focus();
+    end();
+  }
+  $("message-ok").addEventListener("click", () => { $("message").hidden = true; $("ended").hidden = false; });
+  $("again").addEventListener("click", () => location.reload());
+
+  function end() {
+    ended = true;
+    clearTimeout(wake);
+    wake = null;
+  }
+
+  // ---- The menu and the About box -------------------------------------------------------------
+  const menu = $("menu");
+  const actions = {
+    about: () => { $("about").hidden = false; $("about").querySelector(".close").focus(); },
+    readme: () => open("readme.txt", "_blank"),
+    whatsnew: () => open("whatsnew.txt", "_blank"),
+    // A manual the server does not have fails silently, as the shell's open does.
+    manual: () => fetch("Manual.EXE", { method: "HEAD" }).then((r) => { if (r.ok) open("Manual.EXE", "_blank"); }, () => {}),
+    hiscore: () => { handle(() => M._kb_reset_hiscores()); beep(); },
+    exit: () => {
+      handle(() => M._kb_exit());
+      end();
+      canvas.hidden = true;
+      $("about").hidden = true;
+      $("ended").hidden = false;
+    },
+  };
+
+  // Whatever takes the keyboard from the device releases its held keys.
+  canvas.addEventListener("blur", () => handle(() => M._kb_release_keys()));
+
+  function openMenu(x, y) {
+    handle(() => M._kb_release_keys());
+    menu.hidden = false;
+    menu.style.left = `${Math.min(x, innerWidth - menu.offsetWidth)}px`;
+    menu.style.top = `${Math.min(y, innerHeight - menu.offsetHeight)}px`;
+    menu.tabIndex = -1;
+    menu.focus();
+  }
+  function closeMenu() {
+    menu.hidden = true;
+    if (!canvas.hidden) canvas.focus();
+  }
+  menu.addEventListener("click", (event) => {
+    const item = event.target.closest("[data-item]");
+    if (!item) return;
+    closeMenu();
+    actions[item.dataset.item]();
+  });
+  menu.addEventListener("keydown", (event) => {
+    event.preventDefault();
+    if (event.key === "Escape") closeMenu();
+  });
+  document.addEventListener("pointerdown", (event) => { if (!menu.hidden && !menu.contains(event.target)) closeMenu(); }, true);
+  $("about").querySelector(".close").addEventListener("click", () => { $("about").hidden = true; canvas.focus(); });
+
+  // ---- Keys -----------------------------------------------------------------------------------
+  const physical = new Map();
+  const physicalOf = (code) => {
+    if (!physical.has(code)) physical.set(code, physical.size + 1);
+    return physical.get(code);
+  };
+
+  canvas.addEventListener("keydown", (event) => {
+    const vk = gameKeys[event.key];
+    if (vk !== undefined) {
+      event.preventDefault();
+      // The platform's repeats are dropped: the device makes its own.
+      if (!event.repeat) handle(() => M._kb_key(1, vk, physicalOf(event.code)));
+      return;
+    }
+    const item = menuKeys[event.key];
+    if (item) {
+      event.preventDefault();
+      // A menu key is a press all the same: it stops a held key's repeat.
+      handle(() => M._kb_key(1, -1, 0));
+      actions[item]();
+      return;
+    }
+    if (!event.repeat) handle(() => M._kb_key(1, -1, 0));
+  });
+  canvas.addEventListener("keyup", (event) => {
+    const vk = gameKeys[event.key];
+    if (vk === undefined) return;
+    event.preventDefault();
+    handle(() => M._kb_key(0, vk, physicalOf(event.code)));
+  });
+
+  // ---- The mouse, and touches on the pad and HIT ----------------------------------------------
+  const BUTTONS = [0, 2, 1]; // the page's button numbers: left, middle, right
+  // The movement pad with its two arrows either side, and the HIT button.
+  const PAD = { x: 50, y: 442, w: 66, h: 63, middle: 83 };
+  const inside = (b, x, y) => x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+  const touches = new Map();
+  let longPress = null;
+
+  function box(control) {
+    return { x: M._kb_control_box(control, 0), y: M._kb_control_box(control, 1),
+             w: M._kb_control_box(control, 2), h: M._kb_control_box(control, 3) };
+  }
+
+  function mouse(action, control, button, x, y) {
+    const b = box(control);
+    return handle(() => M._kb_mouse(action, control, button, x - b.x, y - b.y, 0));
+  }
+
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+
+  canvas.addEventListener("pointerdown", (event) => {
+    canvas.focus();
+    event.preventDefault();
+    const [x, y] = toDevice(event);
+    if (event.pointerType === "touch") {
+      touchDown(event, x, y);
+      return;
+    }
+    canvas.setPointerCapture(event.pointerId);
+    mouse(Mouse.down, M._kb_control_at(x, y), BUTTONS[event.button] ?? 0, x, y);
+  });
+
+  canvas.addEventListener("pointerup", (event) => {
+    event.preventDefault();
+    const [x, y] = toDevice(event);
+    if (event.pointerType === "touch") {
+      touchUp(event);
+      return;
+    }
+    const answer = mouse(Mouse.up, M._kb_control_at(x, y), BUTTONS[event.button] ?? 0, x, y);
+    if (answer === Answer.menu) openMenu(event.clientX, event.clientY);
+  });
+
+  canvas.addEventListener("pointercancel", (event) => { if (event.pointerType === "touch") touchUp(event); });
+
+  // A touch on the pad or on HIT is the key held; on a front-panel button it is the left button;
+  // held still elsewhere on the device, it opens the menu.
+  function touchDown(event, x, y) {
+    canvas.setPointerCapture(event.pointerId);
+    const hit = box(Control.hit);
+    let touch;
+    if (inside(PAD, x, y)) touch = { key: x < PAD.middle ? VK_LEFT : VK_RIGHT };
+    else if (inside(hit, x, y)) touch = { key: VK_CONTROL };
+    else {
+      const control = M._kb_control_at(x, y);
+      if (control <= Control.acl) {
+        touch = { control };
+        mouse(Mouse.down, control, 0, x, y);
+      } else {
+        touch = {};
+        clearTimeout(longPress);
+        longPress = setTimeout(() => { longPress = null; openMenu(event.clientX, event.clientY); }, LONG_PRESS);
+      }
+    }
+    if (touch.key !== undefined) {
+      touch.physical = physicalOf(`touch-${touch.key}`);
+      handle(() => M._kb_key(1, touch.key, touch.physical));
+    }
+    touches.set(event.pointerId, touch);
+  }
+
+  function touchUp(event) {
+    const touch = touches.get(event.pointerId);
+    if (!touch) return;
+    touches.delete(event.pointerId);
+    if (touch.key !== undefined) handle(() => M._kb_key(0, touch.key, touch.physical));
+    else if (touch.control !== undefined) {
+      const b = box(touch.control);
+      handle(() => M._kb_mouse(Mouse.up, touch.control, 0, b.w >> 1, b.h >> 1, 0));
+    } else {
+      clearTimeout(longPress);
+      longPress = null;
+    }
+  }
+
+  // ---- Start ------------------------------------------------------------------------------
+  async function picturePack() {
+    const response = await fetch("pictures.bin.gz");
+    if (!response.ok) throw new Error(`pictures.bin.gz: ${response.status}`);
+    const inflated = response.body.pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(inflated).arrayBuffer());
+  }
+
+  async function boot() {
+    const [module, pack] = await Promise.all([KernoBrevo(), picturePack().catch(() => null)]);
+    M = module;
+    const at = pack ? M._malloc(pack.length) : 0;
+    if (pack) M.HEAPU8.set(pack, at);
+    const started = pack && M._kb_start(at, pack.length, test ? 1 : 0);
+    if (at) M._free(at);
+    if (!started) {
+      fail();
+      return;
+    }
+    M._kb_set_repeat(REPEAT_DELAY, REPEAT_EVERY);
+    M._kb_settle();
+    draw(0, 0, WIDTH, HEIGHT);
+    showPicture("foto", "Im_Foto");
+    samplesFetched = fetchSamples();
+    showLauncher();
+    rearm();
+    exposeTests();
+    document.documentElement.dataset.ready = "1";
+  }
+
+  // What a test reads of the device; with ?test the device also runs on a virtual clock that
+  // the test moves, as the simulator's does.
+  function exposeTests() {
+    window.kbTest = { print: (what) => M.UTF8ToString(M.ccall("kb_print", "number", ["string"], [what])) };
+    if (!test) return;
+    Object.assign(window.kbTest, {
+      clock: (h, m, s, ms) => M._kb_set_clock(h, m, s, ms),
+      wait: (ms) => handle(() => M._kb_wait(ms)),
+    });
+  }
+
+  boot().catch((error) => {
+    console.error("kernobrevo:", error);
+    fail();
+  });
+})();

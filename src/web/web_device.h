@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+
+// The device as the page (and the script driver under node) reaches it: a small C interface,
+// exported from the WebAssembly module. Times are milliseconds on the timers' clock; the screen
+// is 329 × 580 RGBA pixels, transparent outside the outline.
+extern "C" {
+
+// The front panel's controls and the device picture, as kb_control_at and kb_mouse name them.
+enum KbControl {
+    KB_GAMEA,
+    KB_GAMEB,
+    KB_TIME,
+    KB_ACL,
+    KB_ALARM,
+    KB_MOVEMENT,
+    KB_HIT,
+    KB_SCREEN,
+    KB_BASE
+};
+enum KbMouseAction { KB_MOUSE_DOWN, KB_MOUSE_UP, KB_MOUSE_MOVE };
+enum KbMouseButton { KB_LEFT, KB_RIGHT, KB_MIDDLE };
+// What kb_mouse answers.
+enum KbMouseAnswer { KB_MOUSE_DONE = 0, KB_MOUSE_MENU = 1, KB_MOUSE_HELD_ALREADY = 2 };
+// The launcher's entries, in the order of the stored sound mode.
+enum KbSoundEntry { KB_WINDOWS_MM, KB_DIRECTSOUND, KB_NO_SOUND };
+
+// Builds the run from the picture pack (see picture_pack.h), the state of a device just
+// reset; with `virtualClock`, the time of day moves only with the timers. False for a pack
+// that does not read.
+bool kb_start(const std::uint8_t* pack, int size, bool virtualClock);
+// The virtual time of day from now on.
+void kb_set_clock(int hour, int minute, int second, int millisecond);
+
+double kb_now();
+// The earliest due run, or -1 when none will run.
+double kb_next_due();
+// Real time: the clock reads `now`; every overdue timer runs once.
+void kb_catch_up(double now);
+// Virtual time runs `ms`: every run that falls due, in due order.
+void kb_wait(double ms);
+
+// A press or release of virtual key `code` (-1: a key the device does not read) by physical key
+// `physical`.
+void kb_key(bool down, int code, unsigned physical);
+void kb_key_repeat(int code);
+// The keyboard went elsewhere: held keys are released.
+void kb_release_keys();
+// The program's own repeats of a held game key; a delay of 0 sends none.
+void kb_set_repeat(int delay, int every);
+
+// The control under a point of the device, in its coordinates.
+int kb_control_at(int x, int y);
+// Field 0..3 (x, y, w, h) of a control's box on the device.
+int kb_control_box(int control, int field);
+// A press, release or move on a control, at (x, y) in its coordinates (or its middle when x is
+// below -1e9), with the mouse's capture: while a button is held everything goes to the control
+// that took the first press.
+int kb_mouse(int action, int control, int button, int x, int y, int heldButtons);
+
+// Composites what changed since the last call; gives the number of changed boxes.
+int kb_settle();
+// Field 0..3 (x, y, w, h) of changed box i of the last kb_settle.
+int kb_box(int i, int field);
+const std::uint8_t* kb_frame();
+
+// The sound calls since the last take: their number, then each call's op and value.
+int kb_take_sound_calls();
+int kb_sound_call(int i, int field);
+const std::int16_t* kb_sample_data(int handle);
+int kb_sample_frames(int handle);
+int kb_sample_channels(int handle);
+
+// The launcher and the menu.
+int kb_stored_sound_mode();
+// PLAY with entry `entry`: false when the sound folder is broken (the page says so and ends).
+bool kb_play(int entry);
+const char* kb_sound_folder_broken_message();
+// The files the sample bank loads, one a line, relative to the site: the page fetches them into
+// the module's file system before PLAY.
+const char* kb_sample_paths();
+void kb_reset_hiscores();
+void kb_exit();
+
+// A picture of the pack as RGBA, for the launcher's and the About box's panels; null if none.
+const std::uint8_t* kb_picture_rgba(const char* name);
+int kb_picture_width(const char* name);
+int kb_picture_height(const char* name);
+
+// The script driver's reports: `print WHAT` as its line (null for a WHAT there is none of),
+// and, while tracing, the lines of timer runs and sound calls since the last take.
+const char* kb_print(const char* what);
+void kb_trace(bool on);
+const char* kb_take_trace();
+}

@@ -1,0 +1,172 @@
+// The site in headless Chromium: the same pixels as the desktop's simulator after the same
+// inputs at the same virtual time, and what a person does in real time.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { serve, browser, open, at, play } = require("./support");
+
+const sim = process.env.KB_SIM || path.resolve(__dirname, "../../build/ci/run/kernobrevo-sim");
+let server, chromium;
+before(async () => {
+  server = await serve();
+  chromium = await browser();
+});
+after(async () => {
+  await chromium.close();
+  server.close();
+});
+
+// The native simulator's run of a script, in a copy of its run folder with settings of its own.
+function simulate(script) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "kb-sim-"));
+  try {
+    fs.cpSync(path.join(path.dirname(sim), "SOUND"), path.join(work, "SOUND"), { recursive: true });
+    const shot = path.join(work, "shot.png");
+    const out = execFileSync(sim, [], { cwd: work, input: `${script}\nshot ${shot}\n`,
+                                        env: { ...process.env, XDG_CONFIG_HOME: work } }).toString();
+    const rgba = execFileSync("convert", [shot, "-depth", "8", "rgba:-"], { maxBuffer: 1 << 24 });
+    return { out, rgba };
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+async function canvasPixels(page) {
+  return Buffer.from(await page.$eval("#device", (c) =>
+    Array.from(c.getContext("2d").getImageData(0, 0, 329, 580).data)));
+}
+
+// Pixels differ only where both are transparent (the canvas keeps no colour there).
+function differences(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i + 3] === 0 && b[i + 3] === 0) continue;
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) ++count;
+  }
+  return count;
+}
+
+// Each step: the simulator's lines, and what the page does for them.
+const game = [
+  ["clock 10:00:00.000", (p) => p.evaluate(() => kbTest.clock(10, 0, 0, 0))],
+  ["autorepeat 500 33", async () => {}],
+  ["mouse down gamea", async (p) => p.mouse.move(...(await at(p, 184, 451))).then(() => p.mouse.down())],
+  ["mouse up gamea", (p) => p.mouse.up()],
+  ["wait 7000", (p) => p.evaluate(() => kbTest.wait(7000))],
+  ["key down left", (p) => p.keyboard.down("ArrowLeft")],
+  ["wait 700", (p) => p.evaluate(() => kbTest.wait(700))],
+  ["key up left", (p) => p.keyboard.up("ArrowLeft")],
+  ["wait 300", (p) => p.evaluate(() => kbTest.wait(300))],
+  ["key down ctrl", (p) => p.keyboard.down("Control")],
+  ["wait 50", (p) => p.evaluate(() => kbTest.wait(50))],
+  ["key up ctrl", (p) => p.keyboard.up("Control")],
+  ["wait 1234", (p) => p.evaluate(() => kbTest.wait(1234))],
+];
+
+test("the canvas shows the simulator's shot to the pixel after the same inputs at the same time", async () => {
+  const page = await open(chromium, `${server.url}?test`);
+  await play(page);
+  const prints = ["state", "lit", "readout", "timers"];
+  const native = simulate(["select Windows MM", "play", ...game.map(([line]) => line),
+                           ...prints.map((p) => `print ${p}`)].join("\n"));
+  for (const [, step] of game) await step(page);
+  const printed = [];
+  for (const what of prints) printed.push(await page.evaluate((w) => kbTest.print(w), what));
+  assert.equal(printed.join("\n") + "\n", native.out);
+  const pixels = await canvasPixels(page);
+  assert.equal(pixels.length, native.rgba.length);
+  assert.equal(differences(pixels, native.rgba), 0);
+  await page.close();
+});
+
+const control = { gamea: [184, 451], time: [244, 451], hit: [246, 491] };
+async function click(page, name) {
+  await page.mouse.move(...(await at(page, ...control[name])));
+  await page.mouse.down();
+  await page.mouse.up();
+}
+const print = (page, what) => page.evaluate((w) => kbTest.print(w), what);
+
+test("in real time the clock's readout follows the page's clock", async () => {
+  const page = await open(chromium, server.url);
+  await play(page, "(no sound)");
+  await click(page, "time");
+  // The clock shows from its first tick, a millisecond after the release.
+  await page.waitForFunction(() => kbTest.print("readout") !== "readout 1200");
+  for (let tries = 0; ; ++tries) {
+    const [readout, expected] = await page.evaluate(() => {
+      const t = new Date();
+      const h = t.getHours() % 12 || 12, m = t.getMinutes();
+      return [kbTest.print("readout"), `readout ${h < 10 ? "_" : Math.floor(h / 10)}${h % 10}${Math.floor(m / 10)}${m % 10}`];
+    });
+    // A minute may turn between the two readings.
+    if (readout === expected || tries === 3) {
+      assert.equal(readout, expected);
+      break;
+    }
+  }
+  await page.close();
+});
+
+test("a best score stored under any spelling survives a reload", async () => {
+  const page = await open(chromium, server.url);
+  await page.evaluate(() => localStorage.setItem("Orvane/KernoBrevo/hiscorea", "57"));
+  await page.reload();
+  await page.waitForSelector("html[data-ready]");
+  await play(page, "(no sound)");
+  await page.mouse.move(...(await at(page, ...control.gamea)));
+  await page.mouse.down();
+  assert.match(await print(page, "readout"), /57$/);
+  await page.mouse.up();
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
+test("a touch on HIT is CTRL held: the hammer strikes", async () => {
+  const page = await open(chromium, `${server.url}?test`, { viewport: { width: 400, height: 700, hasTouch: true } });
+  await play(page, "(no sound)");
+  await click(page, "gamea");
+  await page.evaluate(() => kbTest.wait(7000));
+  await page.touchscreen.touchStart(...(await at(page, ...control.hit)));
+  assert.match(await print(page, "buttons"), /Puls_Hit=hidden/);
+  assert.match(await print(page, "lit"), /Im_Kerno\dHdown/);
+  await page.touchscreen.touchEnd();
+  assert.match(await print(page, "buttons"), /Puls_Hit=shown/);
+  await page.close();
+});
+
+test("a storage that throws leaves the game playable and says once why", async () => {
+  const page = await chromium.newPage();
+  const messages = [];
+  page.on("console", (m) => messages.push(m.text()));
+  await page.evaluateOnNewDocument(() => Object.defineProperty(window, "localStorage", {
+    get() { throw new DOMException("The storage is not available", "SecurityError"); } }));
+  await page.goto(`${server.url}?test`);
+  await page.waitForSelector("html[data-ready]");
+  await play(page, "(no sound)");
+  await click(page, "gamea");
+  await page.evaluate(() => kbTest.wait(7000));
+  assert.match(await print(page, "state"), /InGame=1/);
+  assert.equal(messages.filter((m) => m.includes("are not stored")).length, 1);
+  await page.close();
+});
+
+// What the desktop does with a broken install, whichever file of the site is missing.
+for (const missing of ["SOUND/Chance.wav", "pictures.bin.gz"]) {
+  test(`without ${missing} the page says the install is broken and ends`, async () => {
+    const broken = await serve(new Set([missing]));
+    const page = await chromium.newPage();
+    await page.goto(broken.url);
+    await page.waitForFunction(() => document.documentElement.dataset.ready || !document.getElementById("message").hidden);
+    if (await page.$eval("#message", (m) => m.hidden)) await play(page);
+    assert.equal(await page.$eval("#message-text", (m) => m.textContent),
+                 "Sound folder unproperly installed. Read instructions then reinstall.");
+    assert.equal(await page.$eval("#device", (d) => d.hidden), true);
+    await page.close();
+    broken.close();
+  });
+}

@@ -1,0 +1,33 @@
+// The device compiled to WebAssembly, under node with the script driver, prints byte for byte
+// what the native simulator prints (each scenario's expected lines) for every scenario of
+// tests/sim that uses only the driver's commands.
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+
+const root = path.resolve(__dirname, "../..");
+const driver = process.env.KB_SIM_JS || path.join(root, "build/web/kernobrevo-sim.js");
+const sim = process.env.KB_SIM || path.join(root, "build/ci/run/kernobrevo-sim");
+const scenarios = path.join(root, "tests/sim/scenarios");
+
+// What only the desktop's windows answer: the menu and its keys, the window, the stored
+// settings' print, the screen's size, pictures and zoom.
+const desktopOnly = /^\s*(menu|shot|screen|zoom|print\s+(window|settings)|key\s+down\s+(f[1-4]|esc))(\s|$)/;
+
+const wrapper = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "kb-sim-js-")), "kernobrevo-sim");
+fs.writeFileSync(wrapper, `#!/bin/sh\nexec node ${JSON.stringify(driver)} "$@"\n`, { mode: 0o755 });
+
+for (const name of fs.readdirSync(scenarios).filter((f) => f.endsWith(".sim")).sort()) {
+  const lines = fs.readFileSync(path.join(scenarios, name), "utf8").split("\n");
+  const script = lines.filter((l) => !l.startsWith(">") && !l.startsWith("#"));
+  if (script.some((l) => desktopOnly.test(l))) continue;
+  test(`under node: ${name}`, () => {
+    const run = spawnSync("bash", [path.join(root, "tests/sim/run_scenario.sh"), wrapper,
+                                   path.dirname(sim), path.join(scenarios, name)], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stdout + run.stderr);
+  });
+}
