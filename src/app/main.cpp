@@ -1,11 +1,13 @@
 // The desktop program: the device on screen, in real time, with real sound.
 #include "app/exit_deadline.h"
+#include "app/game_files.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/start_up.h"
 #include "app/system_wall_clock.h"
 #include "app/title.h"
+#include "device/recorder.h"
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <memory>
 
 #ifndef KB_VERSION
 #error "KB_VERSION is the project's version, given by the build"
@@ -36,12 +39,17 @@ Asked WhatIsAsked(int argc, char** argv) {
 }
 
 constexpr const char* kHelp =
-    "Usage: kernobrevo [--help | --version | QT-OPTION...]\n"
+    "Usage: kernobrevo [--help | --version | --record FILE | --replay FILE] [QT-OPTION...]\n"
     "The Kerno LCD handheld game on the desktop: Kerno the dog knocks the notes\n"
     "rising from the piano away with his hammer before they wake the birds.\n"
     "\n"
     "  -h, --help   print this help and exit\n"
     "  --version    print the version and exit\n"
+    "  --record FILE  write the run to FILE as it is played, a script that\n"
+    "               kernobrevo-sim replays to the same state; at the end the final\n"
+    "               state is printed on standard error as the replay prints it\n"
+    "  --replay FILE  show the game recorded in FILE as it was played; the keyboard\n"
+    "               and the mouse are ignored while it plays, Esc still ends\n"
     "\n"
     "Other options are the Qt toolkit's, such as -platform NAME or -display DISPLAY.\n"
     "The program reads its SOUND folder and its texts in its current folder; the\n"
@@ -81,6 +89,20 @@ int main(int argc, char** argv) {
     // The toolkit takes the first thread that asks for its thread data as the main thread: this
     // one asks before any helper starts.
     QThread::currentThread();
+    const kb::GameFiles files = kb::TakeGameFiles(argc, argv);
+    if (!files.error.empty()) {
+        std::fprintf(stderr, "kernobrevo: %s\n", files.error.c_str());
+        return 2;
+    }
+    std::unique_ptr<kb::RecordingFile> recording;
+    if (!files.record.empty()) {
+        recording = std::make_unique<kb::RecordingFile>(files.record);
+        std::string error;
+        if (!recording->Open(error)) {
+            std::fprintf(stderr, "kernobrevo: %s\n", error.c_str());
+            return 2;
+        }
+    }
     kb::FontWarmUp fonts;
     std::future<kb::AssetPictures> pictures =
         std::async(std::launch::async, [] { return kb::AssetPictures(); });
@@ -91,20 +113,33 @@ int main(int argc, char** argv) {
 
     // SDL2 comes in only when the player opens the sound.
     kb::DeferredSoundLibrary sound(kb::SoundModulePath());
-    kb::SystemWallClock wallClock;
+    kb::SystemWallClock systemClock;
+    std::unique_ptr<kb::Recorder> recorder;
+    if (recording)
+        recorder = std::make_unique<kb::Recorder>(
+            systemClock, [&recording](const std::string& line) { recording->Line(line); });
+    kb::WallClock& wallClock = recorder ? recorder->Clock() : systemClock;
     kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get(),
                         kb::Program::DeviceWindow::ShownBeforeLauncher);
     fonts.Join();
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 
+    if (recorder) recorder->Start(program.Device());
     kb::TForm1& form1 = program.Form1();
     // The driver listens to the timers from here on: input and changes of the timers keep it in
     // step by themselves.
     kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
     form1.onClosed = [] { QCoreApplication::quit(); };
+    if (recorder) driver.RunEachAtItsMillisecond();
     driver.Rearm();
     const int status = app.exec();
+    if (recorder) {
+        // As its replay prints them.
+        for (const std::string& line : recorder->Finish())
+            std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
     kb::EndWithin(std::chrono::seconds(3), status);
     return status;
 }

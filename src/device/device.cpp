@@ -1,6 +1,8 @@
 #include "device/device.h"
 
 #include "device/hotspots.h"
+#include "device/recorder.h"
+#include "game/key_codes.h"
 #include "settings/setting_names.h"
 
 namespace kb {
@@ -49,26 +51,34 @@ Device::Device(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
 
 void Device::KeyDown(int code, unsigned physical) {
     Enter();
-    keys_.Press(code, physical);
+    Recorder::Input input(recorder_);
+    if (keys_.Press(code, physical)) input.KeyDown(code);
 }
 
 void Device::KeyUp(int code, unsigned physical) {
     Enter();
-    keys_.Release(code, physical);
+    Recorder::Input input(recorder_);
+    if (keys_.Release(code, physical)) input.KeyUp(code);
 }
 
 void Device::KeyRepeat(int code) {
     Enter();
+    Recorder::Input input(recorder_);
+    input.KeyRepeat(code);
     keys_.RepeatOnce(code);
 }
 
 void Device::ReleaseKeys() {
     Enter();
+    Recorder::Input input(recorder_);
+    for (const int code : {vk::Control, vk::Left, vk::Right})
+        if (keys_.Held(code)) input.KeyUp(code);
     keys_.ReleaseAll();
 }
 
 void Device::SetKeyRepeat(std::optional<GameKeys::Repeat> repeat) {
     keys_.SetRepeat(repeat);
+    if (recorder_) recorder_->KeyRepeatSet(repeat);
 }
 
 Point Device::Origin(std::string_view control) {
@@ -80,6 +90,8 @@ Point Device::Origin(std::string_view control) {
 Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton button, Point at,
                                        MouseButtons held) {
     Enter();
+    Recorder::Input input(recorder_);
+    input.MouseDown(control, button, at.x, at.y, held);
     const MouseButtons others = held & ~ButtonBit(button);
     // The first button down takes the capture, whatever an earlier capture left behind (a drag
     // the desktop took over ends with no release reaching the window).
@@ -100,11 +112,14 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
     return outcome;
 }
 
-Device::MouseOutcome Device::MouseUp(std::string_view, MouseButton button, MouseButtons held) {
+Device::MouseOutcome Device::MouseUp(std::string_view control, MouseButton button,
+                                     MouseButtons held) {
     MouseOutcome outcome;
     // No press of the window is held: the toolkit delivers no such release.
     if (!capture_) return outcome;
     Enter();
+    Recorder::Input input(recorder_);
+    input.MouseUp(control, button);
     const std::string_view target = *capture_;
     if (!held) capture_.reset();
     if (const FrontPanelControl* c = FrontPanelNamed(target)) (core_.*c->release)(button);
@@ -130,6 +145,7 @@ bool Device::FirstActivation() {
 
 void Device::Close() {
     Enter();
+    if (recorder_) recorder_->Finish();
     sound_.LiberaSuoni();
 }
 
@@ -139,6 +155,8 @@ int Device::StoredSoundMode() {
 
 bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
     Enter();
+    Recorder::Input input(recorder_);
+    input.Play(choice);
     // The choice is stored before the sound is opened, so that a broken sound folder can put
     // its own value over it.
     int outputType = 0;
@@ -166,6 +184,8 @@ bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
 
 void Device::ResetHiscores() {
     Enter();
+    Recorder::Input input(recorder_);
+    input.Line("menu hiscore");
     core_.HiScoreA = 0;
     core_.HiScoreB = 0;
     settings_.WriteInteger(setting::HiScoreAWrite, 0);

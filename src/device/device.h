@@ -20,6 +20,7 @@ namespace kb {
 namespace test {
 struct DeviceAccess;
 }
+class Recorder;
 
 // The buttons held, as a set.
 using MouseButtons = std::uint8_t;
@@ -88,6 +89,9 @@ public:
     MouseOutcome MouseUp(std::string_view control, MouseButton button, MouseButtons held);
     MouseOutcome MouseMove(std::string_view control, MouseButtons held);
 
+    // From now on every input operation is told to `recorder` (see Recorder::Start).
+    void Record(Recorder* recorder) { recorder_ = recorder; }
+
     // The window was activated; true only the first time, when the launcher is to be shown.
     bool FirstActivation();
     // The window has closed: the sample bank is released.
@@ -120,6 +124,7 @@ private:
     // The control that took the first press of the buttons now held, if any.
     std::optional<std::string_view> capture_;
     bool menuOnRelease_ = false;
+    Recorder* recorder_ = nullptr;
 };
 
 } // namespace kb
