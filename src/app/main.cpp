@@ -4,13 +4,17 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
+#include "app/replay_player.h"
 #include "app/start_up.h"
 #include "app/system_wall_clock.h"
 #include "app/title.h"
 #include "device/recorder.h"
+#include "settings/setting_names.h"
+#include "settings/settings_store.h"
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -94,6 +98,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kernobrevo: %s\n", files.error.c_str());
         return 2;
     }
+    std::optional<kb::ReplayScript> replay;
+    if (!files.replay.empty()) {
+        std::string error;
+        replay = kb::ReplayScript::Load(files.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "kernobrevo: %s: %s\n", files.replay.c_str(), error.c_str());
+            return 2;
+        }
+    }
     std::unique_ptr<kb::RecordingFile> recording;
     if (!files.record.empty()) {
         recording = std::make_unique<kb::RecordingFile>(files.record);
@@ -118,9 +131,28 @@ int main(int argc, char** argv) {
     if (recording)
         recorder = std::make_unique<kb::Recorder>(
             systemClock, [&recording](const std::string& line) { recording->Line(line); });
-    kb::WallClock& wallClock = recorder ? recorder->Clock() : systemClock;
+    // A replay keeps the time of day and the best scores of its recording, and leaves the
+    // user's own settings alone.
+    kb::VirtualWallClock replayClock;
+    QTemporaryDir replaySettings;
+    QString settingsFile;
+    if (replay) {
+        settingsFile = replaySettings.filePath(QStringLiteral("KernoBrevo.conf"));
+        kb::SettingsStore seed(settingsFile);
+        seed.WriteInteger(kb::setting::HiScoreAWrite, replay->hiScoreA);
+        seed.WriteInteger(kb::setting::HiScoreBWrite, replay->hiScoreB);
+    }
+    kb::WallClock& wallClock = recorder ? recorder->Clock()
+                               : replay ? static_cast<kb::WallClock&>(replayClock)
+                                        : systemClock;
     kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get(),
-                        kb::Program::DeviceWindow::ShownBeforeLauncher);
+                        kb::Program::DeviceWindow::ShownBeforeLauncher, settingsFile);
+    std::unique_ptr<kb::ReplayPlayer> player;
+    if (replay) {
+        replayClock.Attach(program.Timers());
+        player = std::make_unique<kb::ReplayPlayer>(program, replayClock, std::move(*replay));
+        app.installEventFilter(player.get());
+    }
     fonts.Join();
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
@@ -131,7 +163,8 @@ int main(int argc, char** argv) {
     // step by themselves.
     kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
     form1.onClosed = [] { QCoreApplication::quit(); };
-    if (recorder) driver.RunEachAtItsMillisecond();
+    if (recorder || player) driver.RunEachAtItsMillisecond();
+    if (player) player->Start();
     driver.Rearm();
     const int status = app.exec();
     if (recorder) {

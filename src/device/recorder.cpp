@@ -2,6 +2,7 @@
 
 #include "device/device.h"
 #include "device/report.h"
+#include "device/script_names.h"
 #include "game/key_codes.h"
 
 #include <cstdio>
@@ -44,17 +45,6 @@ const char* ButtonName(MouseButton b) {
 
 unsigned Bit(MouseButton b) {
     return 1u << static_cast<unsigned>(b);
-}
-
-// The script's name of a control: a hotspot, or the device picture beneath them.
-std::string_view ControlName(std::string_view control) {
-    constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-        {"Puls_GameA", "gamea"}, {"Puls_GameB", "gameb"}, {"Puls_Time", "time"},
-        {"Sh_ACL", "acl"},       {"Sh_Alarm", "alarm"},   {"Sh_Movement", "movement"},
-        {"Puls_Hit", "hit"},     {"Sh_screen", "screen"}, {Device::kPicture, "base"}};
-    for (const auto& [hotspot, name] : kNames)
-        if (hotspot == control) return name;
-    return "base";
 }
 
 Millis OfDay(Millis ms) {
@@ -235,16 +225,16 @@ void Recorder::Input::MouseDown(std::string_view control, MouseButton button, in
     for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
         if (stale & Bit(b)) Line("mouse up " + r.capture_ + " " + ButtonName(b));
     r.mouseHeld_ &= ~stale;
-    if (!r.mouseHeld_) r.capture_ = std::string(ControlName(control));
+    if (!r.mouseHeld_) r.capture_ = std::string(ScriptNameOfControl(control));
     r.mouseHeld_ |= Bit(button);
-    Line("mouse down " + std::string(ControlName(control)) + " " + ButtonName(button) + " " +
-         std::to_string(x) + " " + std::to_string(y));
+    Line("mouse down " + std::string(ScriptNameOfControl(control)) + " " + ButtonName(button) +
+         " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 void Recorder::Input::MouseUp(std::string_view control, MouseButton button) {
     if (!recorder_ || !(recorder_->mouseHeld_ & Bit(button))) return;
     recorder_->mouseHeld_ &= ~Bit(button);
-    Line("mouse up " + std::string(ControlName(control)) + " " + ButtonName(button));
+    Line("mouse up " + std::string(ScriptNameOfControl(control)) + " " + ButtonName(button));
 }
 
 void Recorder::Input::Play(LauncherActions::SoundChoice choice) {
