@@ -1,6 +1,7 @@
 #include "app/game_files.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,11 @@ GameFiles TakeGameFiles(int& argc, char** argv) {
     argv[argc] = nullptr;
     if (files.error.empty() && !files.record.empty() && !files.replay.empty())
         files.error = "--record and --replay cannot be given together";
+    // The installed command starts the program in its data folder, and says where it was called.
+    const char* caller = std::getenv("KB_CALLER_DIR");
+    for (std::string* path : {&files.record, &files.replay})
+        if (caller && *caller && !path->empty() && path->front() != '/')
+            *path = std::string(caller) + "/" + *path;
     return files;
 }
 

@@ -1,7 +1,11 @@
 // A run of the device recorded on the virtual clock and replayed by the simulator's session:
 // the replay ends in the state the recorded run ended in.
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/replay_player.h"
 #include "device/device.h"
 #include "device/recorder.h"
+#include "device/report.h"
 #include "fake_sound_library.h"
 #include "game/key_codes.h"
 #include "memory_store.h"
@@ -10,6 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -43,10 +53,19 @@ private:
     int waits_ = 0;
 };
 
-TEST(RecordReplay, TheSimulatorReplaysARecordedRunToTheSameState) {
+struct Recording {
+    std::vector<std::string> lines;
+    // What the recorded run printed as it ended.
+    std::vector<std::string> report;
+};
+
+// A few minutes of a device's run, recorded as it goes, on the virtual clock: the clock, then
+// Game B and Game A, with every kind of key event and mouse press.
+Recording RecordASession() {
+    Recording recorded;
     test::FakeSoundLibrary sound(/*anyPath=*/true);
     test::MemoryStore store;
-    std::vector<std::string> lines;
+    std::vector<std::string>& lines = recorded.lines;
     OutsideClock outside;
     Recorder recorder(outside, [&](const std::string& line) { lines.push_back(line); });
     auto device =
@@ -65,7 +84,6 @@ TEST(RecordReplay, TheSimulatorReplaysARecordedRunToTheSameState) {
     at(900);
     device->Play(LauncherActions::SoundChoice::NoSound, nullptr);
     at(300);
-    // The clock, then a few minutes of Game B and Game A, with every kind of key event.
     device->MouseDown("Puls_Time", MouseButton::Left, {4, 4}, left);
     at(200);
     device->MouseUp("Puls_Time", MouseButton::Left, 0);
@@ -111,7 +129,21 @@ TEST(RecordReplay, TheSimulatorReplaysARecordedRunToTheSameState) {
     device->ResetHiscores();
     at(5 * 60 * 1000 + 2000);
     device->Close();
-    const std::vector<std::string> report = recorder.FinalReport();
+    recorded.report = recorder.FinalReport();
+    return recorded;
+}
+
+// The lines of a run's output that `print state` and `print lit` made.
+std::vector<std::string> StateAndLit(const std::string& printed) {
+    std::vector<std::string> found;
+    std::istringstream in(printed);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("state ") || line.starts_with("lit ")) found.push_back(line);
+    return found;
+}
+
+TEST(RecordReplay, TheSimulatorReplaysARecordedRunToTheSameState) {
+    const auto [lines, report] = RecordASession();
     ASSERT_EQ(report.size(), 2u);
 
     // The outside clock had to be written down more than once: at the start, at the draws and
@@ -130,11 +162,76 @@ TEST(RecordReplay, TheSimulatorReplaysARecordedRunToTheSameState) {
             ASSERT_EQ(session.Execute(lines[i]), std::nullopt)
                 << "line " << i + 1 << ": " << lines[i];
     }
-    std::vector<std::string> replayed;
-    std::istringstream in(printed.str());
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("state ") || line.starts_with("lit ")) replayed.push_back(line);
-    EXPECT_EQ(replayed, report);
+    EXPECT_EQ(StateAndLit(printed.str()), report);
+}
+
+// The program's own player, on the virtual clock: the recording plays at its milliseconds to the
+// state it was recorded in, whatever the keyboard and the mouse do meanwhile.
+TEST(RecordReplay, TheProgramReplaysARecordingToItsStateIgnoringInput) {
+    const auto [lines, report] = RecordASession();
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("game.sim")).toStdString();
+    {
+        std::ofstream file(path);
+        for (const std::string& line : lines) file << line << '\n';
+    }
+    std::string error;
+    std::optional<ReplayScript> script = ReplayScript::Load(path, error);
+    ASSERT_TRUE(script) << error;
+
+    test::FakeSoundLibrary sound(/*anyPath=*/true);
+    VirtualWallClock clock;
+    Program program(sound, clock, DesktopServices(), AssetPictures(),
+                    Program::DeviceWindow::ShownByCaller,
+                    folder.filePath(QStringLiteral("KernoBrevo.conf")));
+    Scheduler& timers = program.Timers();
+    clock.Attach(timers);
+    program.Form1().show();
+    program.Form1().FormActivate();
+    ReplayPlayer player(program, clock, std::move(*script));
+    qApp->installEventFilter(&player);
+    player.Start();
+    int stray = 0;
+    while (player.Playing()) {
+        const auto due = timers.NextDue();
+        ASSERT_TRUE(due);
+        timers.AdvanceTo(*due);
+        QCoreApplication::processEvents();
+        if (++stray % 50 != 0) continue;
+        // A person's keys and clicks meanwhile reach nothing.
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&program.Form1(), &left);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(program.Form1().HotspotNamed("Sh_ACL"), &press);
+    }
+    std::vector<std::string> ended;
+    for (const char* what : {"state", "lit"})
+        ended.push_back(*Report(program.Device().Core(), what));
+    EXPECT_EQ(ended, report);
+}
+
+TEST(RecordReplay, TheProgramRefusesARecordingItCannotReadWithItsLineNumber) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"clock 10:00:00.000\nwait 5\nkey down shift\n", "line 3: no key shift"},
+        {"# a comment\n\nwait -1\n", "line 3: wait takes a number of milliseconds from 0 to 10^12"},
+        {"wait 20\nmouse down gamea left 4\n",
+         "line 2: mouse down takes a control, a button and a point"},
+        {"clock 25:00:00.000\n", "line 1: clock takes HH:MM:SS.mmm"},
+        {"play\njump\n", "line 2: unknown command jump"},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.filePath(QStringLiteral("bad.sim")).toStdString();
+        std::ofstream(path) << c.script;
+        std::string error;
+        EXPECT_FALSE(ReplayScript::Load(path, error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
 }
 
 } // namespace
