@@ -1,7 +1,6 @@
 #include "device/device.h"
 
 #include "device/hotspots.h"
-#include "device/recorder.h"
 #include "game/key_codes.h"
 #include "settings/setting_names.h"
 
@@ -36,6 +35,22 @@ bool Grabs(std::string_view control) {
     return control == Device::kPicture || control == "Sh_screen";
 }
 
+// One input operation, for the watcher: from here to the end of the scope.
+class Watching {
+public:
+    explicit Watching(InputWatcher* watcher) : watcher_(watcher) {
+        if (watcher_) watcher_->Begin();
+    }
+    ~Watching() {
+        if (watcher_) watcher_->Done();
+    }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+
+private:
+    InputWatcher* watcher_;
+};
+
 } // namespace
 
 Device::Device(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
@@ -51,34 +66,34 @@ Device::Device(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
 
 void Device::KeyDown(int code, unsigned physical) {
     Enter();
-    Recorder::Input input(recorder_);
-    if (keys_.Press(code, physical)) input.KeyDown(code);
+    const Watching input(watcher_);
+    if (keys_.Press(code, physical) && watcher_) watcher_->KeyDown(code);
 }
 
 void Device::KeyUp(int code, unsigned physical) {
     Enter();
-    Recorder::Input input(recorder_);
-    if (keys_.Release(code, physical)) input.KeyUp(code);
+    const Watching input(watcher_);
+    if (keys_.Release(code, physical) && watcher_) watcher_->KeyUp(code);
 }
 
 void Device::KeyRepeat(int code) {
     Enter();
-    Recorder::Input input(recorder_);
-    input.KeyRepeat(code);
+    const Watching input(watcher_);
+    if (watcher_) watcher_->KeyRepeat(code);
     keys_.RepeatOnce(code);
 }
 
 void Device::ReleaseKeys() {
     Enter();
-    Recorder::Input input(recorder_);
+    const Watching input(watcher_);
     for (const int code : {vk::Control, vk::Left, vk::Right})
-        if (keys_.Held(code)) input.KeyUp(code);
+        if (keys_.Held(code) && watcher_) watcher_->KeyUp(code);
     keys_.ReleaseAll();
 }
 
 void Device::SetKeyRepeat(std::optional<GameKeys::Repeat> repeat) {
     keys_.SetRepeat(repeat);
-    if (recorder_) recorder_->KeyRepeatSet(repeat);
+    if (watcher_) watcher_->KeyRepeatSet(repeat);
 }
 
 Point Device::Origin(std::string_view control) {
@@ -90,8 +105,8 @@ Point Device::Origin(std::string_view control) {
 Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton button, Point at,
                                        MouseButtons held) {
     Enter();
-    Recorder::Input input(recorder_);
-    input.MouseDown(control, button, at.x, at.y, held);
+    const Watching input(watcher_);
+    if (watcher_) watcher_->MouseDown(control, button, at.x, at.y, held);
     const MouseButtons others = held & ~ButtonBit(button);
     // The first button down takes the capture, whatever an earlier capture left behind (a drag
     // the desktop took over ends with no release reaching the window).
@@ -118,8 +133,8 @@ Device::MouseOutcome Device::MouseUp(std::string_view control, MouseButton butto
     // No press of the window is held: the toolkit delivers no such release.
     if (!capture_) return outcome;
     Enter();
-    Recorder::Input input(recorder_);
-    input.MouseUp(control, button);
+    const Watching input(watcher_);
+    if (watcher_) watcher_->MouseUp(control, button);
     const std::string_view target = *capture_;
     if (!held) capture_.reset();
     if (const FrontPanelControl* c = FrontPanelNamed(target)) (core_.*c->release)(button);
@@ -145,7 +160,7 @@ bool Device::FirstActivation() {
 
 void Device::Close() {
     Enter();
-    if (recorder_) recorder_->Finish();
+    if (watcher_) watcher_->Closing();
     sound_.LiberaSuoni();
 }
 
@@ -155,8 +170,8 @@ int Device::StoredSoundMode() {
 
 bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
     Enter();
-    Recorder::Input input(recorder_);
-    input.Play(choice);
+    const Watching input(watcher_);
+    if (watcher_) watcher_->Play(choice);
     // The choice is stored before the sound is opened, so that a broken sound folder can put
     // its own value over it.
     int outputType = 0;
@@ -184,8 +199,8 @@ bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
 
 void Device::ResetHiscores() {
     Enter();
-    Recorder::Input input(recorder_);
-    input.Line("menu hiscore");
+    const Watching input(watcher_);
+    if (watcher_) watcher_->ResetHiscores();
     core_.HiScoreA = 0;
     core_.HiScoreB = 0;
     settings_.WriteInteger(setting::HiScoreAWrite, 0);

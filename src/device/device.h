@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/game_keys.h"
+#include "device/input_watcher.h"
 #include "device/launcher_actions.h"
 #include "game/game_core.h"
 #include "screen/geometry.h"
@@ -20,7 +21,6 @@ namespace kb {
 namespace test {
 struct DeviceAccess;
 }
-class Recorder;
 
 // The buttons held, as a set.
 using MouseButtons = std::uint8_t;
@@ -89,8 +89,8 @@ public:
     MouseOutcome MouseUp(std::string_view control, MouseButton button, MouseButtons held);
     MouseOutcome MouseMove(std::string_view control, MouseButtons held);
 
-    // From now on every input operation is told to `recorder` (see Recorder::Start).
-    void Record(Recorder* recorder) { recorder_ = recorder; }
+    // From now on every input operation is told to `watcher` (a Recorder).
+    void Watch(InputWatcher* watcher) { watcher_ = watcher; }
 
     // The window was activated; true only the first time, when the launcher is to be shown.
     bool FirstActivation();
@@ -124,7 +124,7 @@ private:
     // The control that took the first press of the buttons now held, if any.
     std::optional<std::string_view> capture_;
     bool menuOnRelease_ = false;
-    Recorder* recorder_ = nullptr;
+    InputWatcher* watcher_ = nullptr;
 };
 
 } // namespace kb

@@ -71,7 +71,7 @@ Millis Recorder::Now() const {
 
 void Recorder::Start(Device& device) {
     device_ = &device;
-    device.Record(this);
+    device.Watch(this);
     Scheduler& timers = device.Clockwork();
     timers.afterRun = [this, before = std::move(timers.afterRun)](const Timer& t) {
         if (before) before(t);
@@ -180,71 +180,70 @@ void Recorder::RecordedClock::AwaitNextMillisecond() {
 
 // ---- Input ----------------------------------------------------------------------------------
 
-Recorder::Input::Input(Recorder* recorder) : recorder_(recorder) {
-    if (!recorder_ || recorder_->finished_ || !recorder_->device_) {
-        recorder_ = nullptr;
-        return;
-    }
-    recorder_->inInput_ = true;
-    recorder_->readInInput_ = false;
+void Recorder::Begin() {
+    inInput_ = device_ && !finished_;
+    readInInput_ = false;
+    lines_.clear();
 }
 
-Recorder::Input::~Input() {
-    if (!recorder_) return;
-    Recorder& r = *recorder_;
-    r.inInput_ = false;
-    for (const std::string& line : lines_) r.Write(line);
+void Recorder::Done() {
+    if (!inInput_) return;
+    inInput_ = false;
+    for (const std::string& line : lines_) Write(line);
+    lines_.clear();
     // Readings made by an input that wrote nothing end with it.
-    if (r.readSinceLine_ && !r.readInRun_) r.readingsEnd_ = r.Now();
+    if (readSinceLine_ && !readInRun_) readingsEnd_ = Now();
 }
 
-void Recorder::Input::Line(std::string line) {
-    if (recorder_) lines_.push_back(std::move(line));
+void Recorder::KeyDown(int code) {
+    if (inInput_) lines_.push_back("key down " + KeyName(code));
 }
 
-void Recorder::Input::KeyDown(int code) {
-    Line("key down " + KeyName(code));
-}
-
-void Recorder::Input::KeyUp(int code) {
+void Recorder::KeyUp(int code) {
     // Only the game's keys are held in the replay: another key's release is nothing there.
-    if (IsGameKey(code)) Line("key up " + KeyName(code));
+    if (inInput_ && IsGameKey(code)) lines_.push_back("key up " + KeyName(code));
 }
 
-void Recorder::Input::KeyRepeat(int code) {
-    Line("key repeat " + KeyName(code));
+void Recorder::KeyRepeat(int code) {
+    if (inInput_) lines_.push_back("key repeat " + KeyName(code));
 }
 
-void Recorder::Input::MouseDown(std::string_view control, MouseButton button, int x, int y,
-                                unsigned held) {
-    if (!recorder_) return;
-    Recorder& r = *recorder_;
+void Recorder::MouseDown(std::string_view control, MouseButton button, int x, int y,
+                         unsigned held) {
+    if (!inInput_) return;
     // A button the replay holds that is no longer held here was released where the window did
     // not see it (the desktop took over a drag): the replay lets go of it first.
-    const unsigned stale = (r.mouseHeld_ & ~held) | (r.mouseHeld_ & Bit(button));
+    const unsigned stale = (mouseHeld_ & ~held) | (mouseHeld_ & Bit(button));
     for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
-        if (stale & Bit(b)) Line("mouse up " + r.capture_ + " " + ButtonName(b));
-    r.mouseHeld_ &= ~stale;
-    if (!r.mouseHeld_) r.capture_ = std::string(ScriptNameOfControl(control));
-    r.mouseHeld_ |= Bit(button);
-    Line("mouse down " + std::string(ScriptNameOfControl(control)) + " " + ButtonName(button) +
-         " " + std::to_string(x) + " " + std::to_string(y));
+        if (stale & Bit(b)) lines_.push_back("mouse up " + capture_ + " " + ButtonName(b));
+    mouseHeld_ &= ~stale;
+    const std::string name(ScriptNameOfControl(control));
+    if (!mouseHeld_) capture_ = name;
+    mouseHeld_ |= Bit(button);
+    lines_.push_back("mouse down " + name + " " + ButtonName(button) + " " + std::to_string(x) +
+                     " " + std::to_string(y));
 }
 
-void Recorder::Input::MouseUp(std::string_view control, MouseButton button) {
-    if (!recorder_ || !(recorder_->mouseHeld_ & Bit(button))) return;
-    recorder_->mouseHeld_ &= ~Bit(button);
-    Line("mouse up " + std::string(ScriptNameOfControl(control)) + " " + ButtonName(button));
+void Recorder::MouseUp(std::string_view control, MouseButton button) {
+    if (!inInput_ || !(mouseHeld_ & Bit(button))) return;
+    mouseHeld_ &= ~Bit(button);
+    lines_.push_back("mouse up " + std::string(ScriptNameOfControl(control)) + " " +
+                     ButtonName(button));
 }
 
-void Recorder::Input::Play(LauncherActions::SoundChoice choice) {
+void Recorder::Play(LauncherActions::SoundChoice choice) {
+    if (!inInput_) return;
     using Choice = LauncherActions::SoundChoice;
     // The launcher's entries, as the script names them.
     const char* entry = choice == Choice::WindowsMM     ? "Windows MM"
                         : choice == Choice::DirectSound ? "DirectSound"
                                                         : "(no sound)";
-    Line(std::string("select ") + entry);
-    Line("play");
+    lines_.push_back(std::string("select ") + entry);
+    lines_.push_back("play");
+}
+
+void Recorder::ResetHiscores() {
+    if (inInput_) lines_.push_back("menu hiscore");
 }
 
 } // namespace kb

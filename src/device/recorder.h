@@ -1,8 +1,6 @@
 #pragma once
 
-#include "device/game_keys.h"
-#include "device/launcher_actions.h"
-#include "game/game_core.h"
+#include "device/input_watcher.h"
 #include "time/scheduler.h"
 #include "time/wall_clock.h"
 
@@ -31,7 +29,7 @@ class Device;
 // read otherwise (a draw's seed to the millisecond, the clock shown to the minute); where none
 // can (a second reading within one timer run), it is the replay's clock, which then differs from
 // the outside one by the millisecond or so that passed since.
-class Recorder {
+class Recorder final : public InputWatcher {
 public:
     // Takes each line as it is made, without its newline; it should reach the file at once.
     using Sink = std::function<void(const std::string& line)>;
@@ -39,7 +37,7 @@ public:
     Recorder(WallClock& outside, Sink sink);
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
-    ~Recorder();
+    ~Recorder() override;
 
     // The time of day the device is to be given.
     WallClock& Clock() { return clock_; }
@@ -50,29 +48,20 @@ public:
     const std::vector<std::string>& FinalReport() const { return report_; }
     bool Finished() const { return finished_; }
 
-    // ---- For the device -------------------------------------------------------------------
-    // One input operation, from after it has brought the clock to the present until it is over:
-    // its lines are written when it is over, after any `clock` line its readings need.
-    class Input {
-    public:
-        explicit Input(Recorder* recorder);
-        ~Input();
-        Input(const Input&) = delete;
-        Input& operator=(const Input&) = delete;
-        void Line(std::string line);
-        void KeyDown(int code);
-        void KeyUp(int code);
-        void KeyRepeat(int code);
-        // `held`: the buttons held after the event, as bits of MouseButton.
-        void MouseDown(std::string_view control, MouseButton button, int x, int y, unsigned held);
-        void MouseUp(std::string_view control, MouseButton button);
-        void Play(LauncherActions::SoundChoice choice);
-
-    private:
-        Recorder* recorder_;
-        std::vector<std::string> lines_;
-    };
-    void KeyRepeatSet(std::optional<GameKeys::Repeat> repeat);
+    // ---- InputWatcher: an operation's lines are written when it is done, after any `clock`
+    // line its readings need.
+    void Begin() override;
+    void Done() override;
+    void KeyDown(int code) override;
+    void KeyUp(int code) override;
+    void KeyRepeat(int code) override;
+    void MouseDown(std::string_view control, MouseButton button, int x, int y,
+                   unsigned held) override;
+    void MouseUp(std::string_view control, MouseButton button) override;
+    void Play(LauncherActions::SoundChoice choice) override;
+    void ResetHiscores() override;
+    void KeyRepeatSet(std::optional<GameKeys::Repeat> repeat) override;
+    void Closing() override { Finish(); }
 
 private:
     class RecordedClock final : public WallClock {
@@ -117,6 +106,8 @@ private:
     bool readInRun_ = false;
     bool inInput_ = false;
     bool readInInput_ = false;
+    // The lines of the input operation under way.
+    std::vector<std::string> lines_;
     // The mouse buttons the replay holds, and the control that took the first of them.
     unsigned mouseHeld_ = 0;
     std::string capture_;

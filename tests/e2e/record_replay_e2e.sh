@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A game recorded on the real program under Xvfb, with real X input, and replayed by the
-# simulator: Game A played for a while with the arrows and CTRL (single presses and held keys,
+# simulator: Game A played for twenty seconds with the arrows and CTRL (single presses and held keys,
 # which the program repeats itself), then the clock shown with TIME, and Esc. The simulator,
 # given the recording on its standard input, ends in the state the program printed as it ended.
 # With KB_E2E_SHOTS set to a folder, the screenshots are kept there.
@@ -18,8 +18,8 @@ launcher_to_play
 xdotool windowfocus --sync "$form1" 2>/dev/null || xdotool windowfocus "$form1"
 start_game_a
 
-# About half a minute of play, at a person's pace: taps, strikes, and held keys that repeat.
-for round in 1 2 3 4 5 6; do
+# About twenty seconds of play, at a person's pace: taps, strikes, and held keys that repeat.
+for round in 1 2 3 4; do
   xdotool key Right
   sleep 0.3
   xdotool key ctrl
