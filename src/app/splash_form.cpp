@@ -313,6 +313,8 @@ void TSplashForm::Puls_PlayClick() {
         return;
     }
 
+    // The device comes at its stored size, so that it is centred as it will be shown.
+    form1_.RestoreZoom();
     QPoint at = form1_.pos();
     if (desktop_.screenSize) {
         const QSize screen = desktop_.screenSize();
