@@ -251,8 +251,9 @@ void TForm1::ApplyZoom(int factor) {
     // Until PLAY the window stays where nothing of it shows.
     if (!onScreen_) return;
     const QRect area = AvailableArea();
-    QRect now(QPoint(), size());
-    now.moveCenter(was.center());
+    // Grown and shrunk by the same amount on each side, so that - undoes + exactly.
+    const QRect now(was.x() - (width() - was.width()) / 2, was.y() - (height() - was.height()) / 2,
+                    width(), height());
     const auto within = [](int at, int length, int from, int room) {
         return length >= room ? from : std::clamp(at, from, from + room - length);
     };

@@ -24,7 +24,9 @@ int LargestFitting(int width, int height) {
 }
 
 int Stepped(int current, int step, int largest) {
-    return std::clamp(current + step, kSmallest, std::clamp(largest, kSmallest, kLargest));
+    if (step < 0) return std::max(current - 1, kSmallest);
+    // A device larger than its screen fits (moved to a smaller one) is not shrunk by a step up.
+    return std::max(current, std::min(current + 1, std::min(largest, kLargest)));
 }
 
 int Stored(IntegerStore& store) {

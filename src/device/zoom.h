@@ -22,7 +22,8 @@ constexpr bool IsFactor(long long n) {
 // device at 1x does not.
 int LargestFitting(int width, int height);
 
-// One step larger (+1) or smaller (-1) from `current`, never below 1 nor above `largest`.
+// One step larger (+1) or smaller (-1) from `current`: never below 1, and a step larger never
+// beyond `largest` (the largest that fits) nor 4.
 int Stepped(int current, int step, int largest);
 
 // The factor kept in the store; a value that is no factor reads as 1.

@@ -216,8 +216,8 @@ SimSession::Error SimSession::Shot(const Line& line) {
 }
 
 SimSession::Error SimSession::Zoom(const Line& line) {
-    const auto factor = line.args() == 1 ? Number(line.words[1], zoom::kSmallest, zoom::kLargest)
-                                         : std::nullopt;
+    const auto factor =
+        line.args() == 1 ? Number(line.words[1], zoom::kSmallest, zoom::kLargest) : std::nullopt;
     if (!factor) return "zoom takes a whole factor from 1 to 4";
     program_->Form1().SetZoom(static_cast<int>(*factor));
     return std::nullopt;
