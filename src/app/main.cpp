@@ -6,6 +6,7 @@
 #include "app/start_up.h"
 #include "app/system_wall_clock.h"
 #include "app/title.h"
+#include "device/zoom.h"
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <optional>
 
 #ifndef KB_VERSION
 #error "KB_VERSION is the project's version, given by the build"
@@ -36,12 +38,15 @@ Asked WhatIsAsked(int argc, char** argv) {
 }
 
 constexpr const char* kHelp =
-    "Usage: kernobrevo [--help | --version | QT-OPTION...]\n"
+    "Usage: kernobrevo [--help | --version | --zoom N | QT-OPTION...]\n"
     "The Kerno LCD handheld game on the desktop: Kerno the dog knocks the notes\n"
     "rising from the piano away with his hammer before they wake the birds.\n"
     "\n"
     "  -h, --help   print this help and exit\n"
     "  --version    print the version and exit\n"
+    "  --zoom N     show the device N times as large, 1 to 4 (kept for the next\n"
+    "               start; never larger than fits the screen); + and - on the\n"
+    "               device change it as well\n"
     "\n"
     "Other options are the Qt toolkit's, such as -platform NAME or -display DISPLAY.\n"
     "The program reads its SOUND folder and its texts in its current folder; the\n"
@@ -64,6 +69,33 @@ int Answer(const char* text) {
     return 1;
 }
 
+// Takes --zoom N (or --zoom=N) out of the arguments, which go on to the toolkit without it.
+// None when it is not given; 0 when its factor is no whole number from 1 to 4.
+std::optional<int> TakeZoom(int& argc, char** argv) {
+    std::optional<int> factor;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        if (std::strcmp(argv[i], "--") == 0) {
+            while (i < argc) argv[kept++] = argv[i++];
+            break;
+        }
+        if (std::strcmp(argv[i], "--zoom") == 0)
+            value = i + 1 < argc ? argv[++i] : "";
+        else if (std::strncmp(argv[i], "--zoom=", 7) == 0)
+            value = argv[i] + 7;
+        if (!value) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const bool whole = std::strlen(value) == 1 && value[0] >= '0' && value[0] <= '9';
+        factor = whole && kb::zoom::IsFactor(value[0] - '0') ? value[0] - '0' : 0;
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return factor;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +106,11 @@ int main(int argc, char** argv) {
         return Answer(kVersion);
     case Asked::Game:
         break;
+    }
+    const std::optional<int> zoom = TakeZoom(argc, argv);
+    if (zoom == 0) {
+        std::fputs("kernobrevo: --zoom takes a whole number from 1 to 4\n", stderr);
+        return 2;
     }
     // Start-up work is done beside the application object's making, which mostly waits for the
     // display: the fonts are readied (see FontWarmUp) and the pictures decoded, which makes no Qt
@@ -95,6 +132,8 @@ int main(int argc, char** argv) {
     kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get(),
                         kb::Program::DeviceWindow::ShownBeforeLauncher);
     fonts.Join();
+    // Kept as the keys keep it; PLAY shows the device at it.
+    if (zoom) program.Device().StoreZoom(*zoom);
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 

@@ -23,6 +23,9 @@
 
 #include <xcb/xproto.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kb {
 namespace {
 
@@ -65,6 +68,18 @@ private:
     const QWidget& window_;
     std::function<void()> then_;
 };
+
+// The picture at a scaled screen's whole ratio (rounded up), each pixel a square as the device
+// is drawn: left to the toolkit, a picture is scaled smoothly, and the pixel art blurs.
+QPixmap Crisp(QImage picture, qreal ratio) {
+    const int factor = std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
+    if (factor > 1)
+        picture = picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio,
+                                 Qt::FastTransformation);
+    QPixmap pixmap = QPixmap::fromImage(std::move(picture));
+    pixmap.setDevicePixelRatio(factor);
+    return pixmap;
+}
 
 LabelLook Look(int pixelSize, bool bold, QColor colour, bool underline = false) {
     LabelLook look;
@@ -117,7 +132,8 @@ void TSplashForm::BuildControls(QImage picture) {
     // Drawn at the box's top-left corner at its own size, as a picture control shows a picture.
     Im_Piccina->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Without the picture the box stays black; the launcher works the same.
-    if (!picture.isNull()) Im_Piccina->setPixmap(QPixmap::fromImage(std::move(picture)));
+    if (!picture.isNull())
+        Im_Piccina->setPixmap(Crisp(std::move(picture), Im_Piccina->devicePixelRatioF()));
 
     La_Title = MakeLabel(this, "La_Title", QString::fromLatin1(kTitle), QRect(10, 16, 249, 15),
                          Look(12, true, Qt::white));
@@ -313,6 +329,8 @@ void TSplashForm::Puls_PlayClick() {
         return;
     }
 
+    // The device comes at its stored size, so that it is centred as it will be shown.
+    form1_.RestoreZoom();
     QPoint at = form1_.pos();
     if (desktop_.screenSize) {
         const QSize screen = desktop_.screenSize();

@@ -1,6 +1,7 @@
 #include "device/device.h"
 
 #include "device/hotspots.h"
+#include "device/zoom.h"
 #include "settings/setting_names.h"
 
 namespace kb {
@@ -162,6 +163,14 @@ bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
         // The next start asks for the sound mode again.
         settings_.WriteInteger(setting::SoundMode, setting::SoundModeNone);
     });
+}
+
+int Device::StoredZoom() {
+    return zoom::Stored(settings_);
+}
+
+void Device::StoreZoom(int factor) {
+    zoom::Store(settings_, factor);
 }
 
 void Device::ResetHiscores() {

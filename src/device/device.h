@@ -95,6 +95,10 @@ public:
     // Told when the launcher's Exit ends the run: the frontend closes its window.
     std::function<void()> onExit;
 
+    // The zoom kept in the store, for the next start (see zoom.h).
+    int StoredZoom();
+    void StoreZoom(int factor);
+
     // The boxes of the screen whose look changed since the last call, for the painter.
     std::vector<Rect> TakeChanges() { return core_.Segments.TakeChanges(); }
 
