@@ -71,4 +71,9 @@ std::string ReadoutText(const GameCore& core) {
     return (bestScore ? "Best score " : "Score ") + std::to_string(NumberFrom(segments, 1));
 }
 
+bool ReadoutSettled(const GameCore& core) {
+    const Timer& clock = *core.TimerClock;
+    return !(clock.Enabled() && clock.Interval() == 1);
+}
+
 } // namespace kb

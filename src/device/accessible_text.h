@@ -20,4 +20,9 @@ std::string_view SpotName(std::string_view hotspot);
 // A place the score blink has darkened still reads its digit: the blink says nothing new.
 std::string ReadoutText(const GameCore& core);
 
+// Whether the readout shows what it will go on showing: not while the clock has just been
+// started and its first tick, a millisecond away, is still to draw the time over the alarm
+// time's digits. A reading that is not settled is not worth announcing.
+bool ReadoutSettled(const GameCore& core);
+
 } // namespace kb

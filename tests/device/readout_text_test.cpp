@@ -154,6 +154,21 @@ INSTANTIATE_TEST_SUITE_P(States, ReadoutTextTest, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// Between TIME's release and the clock's first tick the readout still shows the alarm time's
+// digits, for a millisecond: not worth announcing.
+TEST(ReadoutSettledTest, NotUntilTheClocksFirstTickHasDrawnTheTime) {
+    GameRig rig;
+    EXPECT_TRUE(ReadoutSettled(rig.core));
+    rig.core.Puls_TimeMouseDown(MouseButton::Left);
+    EXPECT_TRUE(ReadoutSettled(rig.core));
+    rig.core.Puls_TimeMouseUp(MouseButton::Left);
+    EXPECT_FALSE(ReadoutSettled(rig.core));
+    rig.advance(1);
+    EXPECT_TRUE(ReadoutSettled(rig.core));
+    rig.advance(60'000);
+    EXPECT_TRUE(ReadoutSettled(rig.core));
+}
+
 TEST(SpotNameTest, EveryFrontPanelSpotHasTheNameOfItsButton) {
     for (const HotspotSpec& spot : Hotspots())
         EXPECT_FALSE(SpotName(spot.name).empty()) << spot.name;
