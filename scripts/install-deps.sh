@@ -21,6 +21,7 @@ tests=(
   openbox weston qt6-wayland xwayland wmctrl  # the desktops the end-to-end runs start, a pager
   mutter kwin-x11 kwin-wayland kwin-style-breeze dbus  # GNOME's and KDE's, and the session bus
   dpkg-dev file desktop-file-utils appstream lintian  # the .deb, and the checks of what is installed
+  at-spi2-core python3-pyatspi  # the accessibility bus, and the screen reader's view of the program
 )
 
 # The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time)

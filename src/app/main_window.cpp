@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/accessibility.h"
 #include "app/virtual_keys.h"
 #include "app/x11_sync_request.h"
 #include "device/zoom.h"
@@ -134,6 +135,7 @@ TForm1::TForm1(Device& device, std::optional<std::vector<Rect>> outline, QWidget
     // The menu opens when the right button is released, over any part of the device.
     setContextMenuPolicy(Qt::PreventContextMenu);
     WireHotspots();
+    DescribeDevice(*this);
 }
 
 TForm1::~TForm1() {
@@ -173,7 +175,9 @@ void TForm1::Settle() {
         if (!image_.isNull()) Composite(device_.Core().Segments, composite_, r);
         changed += QRect(r.x, r.y, r.w, r.h);
     }
-    if (!changed.isEmpty()) update(Scaled(changed, zoom_));
+    if (changed.isEmpty()) return;
+    update(Scaled(changed, zoom_));
+    AnnounceReadout(*this);
 }
 
 const QImage& TForm1::Frame() const {

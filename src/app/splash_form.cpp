@@ -1,6 +1,7 @@
 #include "app/splash_form.h"
 
 #include "app/about_form.h"
+#include "app/accessibility.h"
 #include "app/asset_pictures.h"
 #include "app/form_label.h"
 #include "app/links.h"
@@ -112,6 +113,7 @@ TSplashForm::TSplashForm(TForm1& form1, LauncherActions& device, DesktopServices
 
     BuildControls(std::move(picture));
     BuildMenu();
+    DescribeLauncher(*this);
     FormCreate();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         destroyed_ = std::make_unique<WindowDestroyed>(*this, [this] {
