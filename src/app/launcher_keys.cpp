@@ -1,0 +1,100 @@
+#include "app/launcher_keys.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace kb {
+namespace {
+
+bool Presses(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+class LauncherKeys final : public QObject {
+public:
+    LauncherKeys(QComboBox& list, QPushButton& play, std::vector<LauncherLink> links)
+        : QObject(&list), list_(list), play_(play), links_(std::move(links)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list_.window()) {
+            if (event->type() == QEvent::Show) list_.setFocus(Qt::OtherFocusReason);
+            // A hidden launcher keeps no keyboard: the device, activated next, takes it.
+            if (event->type() == QEvent::Hide)
+                if (QWidget* focus = QApplication::focusWidget();
+                    focus && focus->window() == watched)
+                    focus->clearFocus();
+            return false;
+        }
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            for (LauncherLink& link : links_)
+                if (watched == link.label) ShowFocus(link, event->type() == QEvent::FocusIn);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        // No control of the launcher is a tab stop, as the mouse's launcher has none: Tab goes
+        // from the list through the links and back to the list, Shift+Tab the other way.
+        if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+            TabOn(watched, key.key() == Qt::Key_Tab);
+            return true;
+        }
+        if (!Presses(key) || key.isAutoRepeat()) return false;
+        for (LauncherLink& link : links_)
+            if (watched == link.label) {
+                link.open();
+                return true;
+            }
+        // Space on PLAY is the button's own (pressed on its release); Enter is not, as it is
+        // no default button.
+        if (watched == &play_ && key.key() == Qt::Key_Space) return false;
+        // Nothing to press while PLAY waits for a choice; Space does not open the list either.
+        if (play_.isEnabled()) play_.click();
+        return true;
+    }
+
+private:
+    void TabOn(QObject* from, bool forward) {
+        std::vector<QWidget*> cycle{&list_};
+        for (const LauncherLink& link : links_) cycle.push_back(link.label);
+        const auto at = std::find(cycle.begin(), cycle.end(), from);
+        const std::size_t here =
+            at == cycle.end() ? 0 : static_cast<std::size_t>(at - cycle.begin());
+        const std::size_t n = cycle.size();
+        cycle[(here + (forward ? 1 : n - 1)) % n]->setFocus(forward ? Qt::TabFocusReason
+                                                                    : Qt::BacktabFocusReason);
+    }
+
+    void ShowFocus(LauncherLink& link, bool focused) {
+        QPalette palette = link.label->palette();
+        if (focused) colours_[link.label] = palette.color(QPalette::WindowText);
+        palette.setColor(QPalette::WindowText,
+                         focused ? QColor(Qt::white) : colours_.value(link.label));
+        link.label->setPalette(palette);
+    }
+
+    QComboBox& list_;
+    QPushButton& play_;
+    std::vector<LauncherLink> links_;
+    QHash<QLabel*, QColor> colours_;
+};
+
+} // namespace
+
+void LetTheKeyboardWorkTheLauncher(QComboBox& list, QPushButton& play,
+                                   std::vector<LauncherLink> links) {
+    auto* keys = new LauncherKeys(list, play, links);
+    list.installEventFilter(keys);
+    play.installEventFilter(keys);
+    for (LauncherLink& link : links) link.label->installEventFilter(keys);
+    list.setFocus(Qt::OtherFocusReason);
+    list.window()->installEventFilter(keys);
+}
+
+} // namespace kb
