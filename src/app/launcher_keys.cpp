@@ -1,5 +1,6 @@
 #include "app/launcher_keys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -32,6 +33,15 @@ protected:
                     focus->clearFocus();
             return false;
         }
+        // The list's own pop-up takes Enter before the key itself is delivered (as the key's
+        // shortcut override): on Wayland the key then reaches the list, shut by now. It was the
+        // pop-up's, not a press of PLAY.
+        if (watched == list_.view() &&
+            (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            popupKey_ = {key.key(), key.timestamp()};
+            return false;
+        }
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             for (LauncherLink& link : links_)
                 if (watched == link.label) ShowFocus(link, event->type() == QEvent::FocusIn);
@@ -46,6 +56,7 @@ protected:
             return true;
         }
         if (!Presses(key) || key.isAutoRepeat()) return false;
+        if (watched == &list_ && popupKey_ == std::pair{key.key(), key.timestamp()}) return true;
         for (LauncherLink& link : links_)
             if (watched == link.label) {
                 link.open();
@@ -83,6 +94,7 @@ private:
     QPushButton& play_;
     std::vector<LauncherLink> links_;
     QHash<QLabel*, QColor> colours_;
+    std::pair<int, quint64> popupKey_{};
 };
 
 } // namespace
@@ -95,6 +107,7 @@ void LetTheKeyboardWorkTheLauncher(QComboBox& list, QPushButton& play,
     for (LauncherLink& link : links) link.label->installEventFilter(keys);
     list.setFocus(Qt::OtherFocusReason);
     list.window()->installEventFilter(keys);
+    list.view()->installEventFilter(keys);
 }
 
 } // namespace kb

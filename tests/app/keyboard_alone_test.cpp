@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -63,6 +64,26 @@ TEST_F(LauncherKeyboard, TheListHasTheKeyboardAndEnterOrSpacePressesPlay) {
         TearDown();
         SetUp();
     }
+}
+
+// On Wayland the pop-up closes on the key's shortcut override, and the key itself then reaches
+// the list: it was the pop-up's.
+TEST_F(LauncherKeyboard, TheEnterThatClosesTheListsPopUpDoesNotPressPlay) {
+    TSplashForm& s = Opened();
+    s.CB_Sound->showPopup();
+    QAbstractItemView& view = *s.CB_Sound->view();
+    view.setCurrentIndex(view.model()->index(2, 0));
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+    override.setTimestamp(1234);
+    QCoreApplication::sendEvent(&view, &override);
+    EXPECT_EQ(s.CB_Sound->currentText(), QStringLiteral("(no sound)"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    press.setTimestamp(1234);
+    QCoreApplication::sendEvent(s.CB_Sound, &press);
+    EXPECT_TRUE(s.isVisible());
+    // The next Enter is the user's own.
+    Type(Qt::Key_Return);
+    EXPECT_FALSE(s.isVisible());
 }
 
 TEST_F(LauncherKeyboard, TabGoesThroughTheLinksWhereEnterOrSpaceOpensThem) {
