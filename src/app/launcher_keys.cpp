@@ -20,11 +20,14 @@ bool Presses(const QKeyEvent& key) {
 class LauncherKeys final : public QObject {
 public:
     LauncherKeys(QComboBox& list, QPushButton& play, std::vector<LauncherLink> links)
-        : QObject(&list), list_(list), play_(play), links_(std::move(links)) {}
+        : QObject(&list), list_(list), window_(list.window()), view_(list.view()), play_(play),
+          links_(std::move(links)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == list_.window()) {
+        // The launcher's window and the list's pop-up are known by address alone: the filter
+        // still sees their events while the launcher is destroyed.
+        if (watched == window_) {
             if (event->type() == QEvent::Show) list_.setFocus(Qt::OtherFocusReason);
             // A hidden launcher keeps no keyboard: the device, activated next, takes it.
             if (event->type() == QEvent::Hide)
@@ -36,15 +39,16 @@ protected:
         // The list's own pop-up takes Enter before the key itself is delivered (as the key's
         // shortcut override): on Wayland the key then reaches the list, shut by now. It was the
         // pop-up's, not a press of PLAY.
-        if (watched == list_.view() &&
+        if (watched == view_ &&
             (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
             const auto& key = *static_cast<QKeyEvent*>(event);
             popupKey_ = {key.key(), key.timestamp()};
             return false;
         }
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            for (LauncherLink& link : links_)
-                if (watched == link.label) ShowFocus(link, event->type() == QEvent::FocusIn);
+            for (const LauncherLink& link : links_)
+                if (watched == link.label)
+                    ShowFocus(*static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
             return false;
         }
         if (event->type() != QEvent::KeyPress) return false;
@@ -82,18 +86,19 @@ private:
                                                                     : Qt::BacktabFocusReason);
     }
 
-    void ShowFocus(LauncherLink& link, bool focused) {
-        QPalette palette = link.label->palette();
-        if (focused) colours_[link.label] = palette.color(QPalette::WindowText);
-        palette.setColor(QPalette::WindowText,
-                         focused ? QColor(Qt::white) : colours_.value(link.label));
-        link.label->setPalette(palette);
+    void ShowFocus(QWidget& link, bool focused) {
+        QPalette palette = link.palette();
+        if (focused) colours_[&link] = palette.color(QPalette::WindowText);
+        palette.setColor(QPalette::WindowText, focused ? QColor(Qt::white) : colours_.value(&link));
+        link.setPalette(palette);
     }
 
     QComboBox& list_;
+    const QObject* window_;
+    const QObject* view_;
     QPushButton& play_;
     std::vector<LauncherLink> links_;
-    QHash<QLabel*, QColor> colours_;
+    QHash<QWidget*, QColor> colours_;
     std::pair<int, quint64> popupKey_{};
 };
 
