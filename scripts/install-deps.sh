@@ -11,6 +11,7 @@ game=(
   qt6-base-dev libgl-dev libfontconfig-dev
   libsdl2-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libxcb1-dev  # the X event the launcher watches for
+  libxcb-xkb-dev libwayland-dev  # the desktop's key repeat, on X and on Wayland
   fonts-liberation fonts-dejavu-core  # the launcher's and the About box's faces
   xdg-utils  # through which the menu opens the texts
 )

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/accessibility.h"
+#include "app/desktop_repeat.h"
+#include "app/panel_keys_qt.h"
 #include "app/virtual_keys.h"
 #include "app/x11_sync_request.h"
 #include "device/zoom.h"
@@ -14,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -86,13 +87,6 @@ MouseButtons ButtonsOf(Qt::MouseButtons held) {
     for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
         if (held.testFlag(b)) buttons |= ButtonBit(ButtonOf(b));
     return buttons;
-}
-
-// The desktop's repeat rate where the toolkit knows it; its delay is not published, so the
-// usual one.
-GameKeys::Repeat DesktopRepeat() {
-    const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
-    return {500, 1000 / (rate > 0 ? rate : 30)};
 }
 
 } // namespace
@@ -383,12 +377,17 @@ void TForm1::focusOutEvent(QFocusEvent* event) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const auto code = VirtualKeyOfQtKey(event->key());
-    // The platform's repeats are dropped: the program makes its own.
-    if (event->isAutoRepeat() && code && IsGameKey(*code)) return;
+    const PanelKeyMeaning panel = panelKeys_ ? PanelKeyMeaningOf(*event) : PanelKeyMeaning{};
+    // The platform's repeats are dropped: the program makes its own, and a front-panel button
+    // is held, not pressed again.
+    if (event->isAutoRepeat() && ((code && IsGameKey(*code)) || panel.button || panel.opensMenu))
+        return;
     // To the device a zoom key is a key it does not read, as before there was a zoom.
     device_.KeyDown(code.value_or(-1), event->nativeScanCode());
+    if (panel.button) device_.PanelKeyDown(*panel.button);
     Settle();
     ZoomKey(*event);
+    if (panel.opensMenu) OpenMenuFromKeyboard();
     QWidget::keyPressEvent(event);
 }
 
@@ -396,7 +395,17 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
     const auto code = VirtualKeyOfQtKey(event->key());
     if (event->isAutoRepeat() || !code) return;
     device_.KeyUp(*code, event->nativeScanCode());
+    if (panelKeys_)
+        if (const auto button = PanelKeyMeaningOf(*event).button) device_.PanelKeyUp(*button);
     Settle();
+}
+
+void TForm1::OpenMenuFromKeyboard() {
+    // As a right click opens nothing while a front-panel button is held, and only on the device.
+    if (!onScreen_ || !popupMenu_ || device_.PanelKeyHeld() ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    popupMenu_->popup(mapToGlobal(rect().center()));
 }
 
 void TForm1::MousePressed(std::string_view control, Qt::MouseButton button, QPoint at,

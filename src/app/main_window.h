@@ -35,6 +35,9 @@ public:
     Hotspot* HotspotNamed(std::string_view name) const;
 
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    // Whether the keys of the front panel and of the menu act (device/panel_keys.h); they do
+    // unless turned off.
+    void SetPanelKeys(bool on) { panelKeys_ = on; }
     // Told when the window has closed: the program ends.
     std::function<void()> onClosed;
 
@@ -105,6 +108,8 @@ private:
     void ZoomKey(const QKeyEvent& event);
     void ApplyZoom(int factor);
     QRect AvailableArea() const;
+    // The menu key or Shift+F10: the pop-up menu at the device's centre.
+    void OpenMenuFromKeyboard();
 
     Device& device_;
     // The device's picture as the window shows it, made when it is first wanted (nothing shows
@@ -126,6 +131,7 @@ private:
     bool systemMoveStarted_ = false;
     QPoint dragOffset_; // the press's global point less the window's position
     QMenu* popupMenu_ = nullptr;
+    bool panelKeys_ = true;
     std::map<std::string, Hotspot*, std::less<>> hotspots_;
 };
 

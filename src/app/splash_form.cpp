@@ -4,6 +4,7 @@
 #include "app/accessibility.h"
 #include "app/asset_pictures.h"
 #include "app/form_label.h"
+#include "app/launcher_keys.h"
 #include "app/links.h"
 #include "app/main_window.h"
 #include "app/title.h"
@@ -169,7 +170,7 @@ void TSplashForm::BuildControls(QImage picture) {
     playFont.setBold(true);
     Puls_Play->setFont(playFont);
     Puls_Play->setCursor(Qt::PointingHandCursor);
-    // Not reached by Tab: the launcher is worked with the mouse.
+    // Not reached by Tab: from the list, Enter or Space presses it.
     Puls_Play->setFocusPolicy(Qt::ClickFocus);
     Puls_Play->setAutoDefault(false);
     connect(Puls_Play, &QPushButton::clicked, this, &TSplashForm::Puls_PlayClick);
@@ -189,10 +190,14 @@ void TSplashForm::BuildControls(QImage picture) {
     for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
         listPalette.setColor(role, Qt::black);
     CB_Sound->setPalette(listPalette);
+    // No tab stop either, but the keyboard's from the start (launcher_keys.h).
     CB_Sound->setFocusPolicy(Qt::ClickFocus);
     // A pick by the user, even of the entry already shown; choices made by the program itself do
     // not count as a change.
     connect(CB_Sound, &QComboBox::activated, this, &TSplashForm::CB_SoundChange);
+    LetTheKeyboardWorkTheLauncher(
+        *CB_Sound, *Puls_Play,
+        {{La_Http, [this] { La_HttpClick(); }}, {La_Email, [this] { La_EmailClick(); }}});
 }
 
 void TSplashForm::BuildMenu() {

@@ -66,6 +66,11 @@ void Device::KeyRepeat(int code) {
 void Device::ReleaseKeys() {
     Enter();
     keys_.ReleaseAll();
+    if (PanelKeyHeld()) {
+        const FrontPanelControl& c = *FrontPanelNamed(panelHeld_->control);
+        panelHeld_.reset();
+        (core_.*c.release)(MouseButton::Left);
+    }
 }
 
 void Device::SetKeyRepeat(std::optional<GameKeys::Repeat> repeat) {
@@ -89,10 +94,13 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
     const Point from = Origin(control), to = Origin(target);
     at = {at.x + from.x - to.x, at.y + from.y - to.y};
     menuOnRelease_ = button == MouseButton::Right && !others;
+    // A left press while the mouse held a front-panel button is one whose release never came (a
+    // grab that ended elsewhere): it holds nothing any more.
+    if (button == MouseButton::Left && panelHeld_ && !panelHeld_->byKey) panelHeld_.reset();
 
     MouseOutcome outcome;
     if (const FrontPanelControl* c = FrontPanelNamed(target)) {
-        (core_.*c->press)(button);
+        if (TakePanel(target, false, button)) (core_.*c->press)(button);
     } else if (Grabs(target)) {
         core_.DragX = at.x;
         core_.DragY = at.y;
@@ -108,12 +116,41 @@ Device::MouseOutcome Device::MouseUp(std::string_view, MouseButton button, Mouse
     Enter();
     const std::string_view target = *capture_;
     if (!held) capture_.reset();
-    if (const FrontPanelControl* c = FrontPanelNamed(target)) (core_.*c->release)(button);
+    if (const FrontPanelControl* c = FrontPanelNamed(target))
+        if (LetGoPanel(target, false, button)) (core_.*c->release)(button);
     if (button == MouseButton::Right) {
         outcome.opensMenu = menuOnRelease_;
         menuOnRelease_ = false;
     }
     return outcome;
+}
+
+void Device::PanelKeyDown(PanelButton button) {
+    Enter();
+    const std::string_view control = HotspotOf(button);
+    if (TakePanel(control, true, MouseButton::Left))
+        (core_.*FrontPanelNamed(control)->press)(MouseButton::Left);
+}
+
+void Device::PanelKeyUp(PanelButton button) {
+    const std::string_view control = HotspotOf(button);
+    if (!LetGoPanel(control, true, MouseButton::Left)) return;
+    Enter();
+    (core_.*FrontPanelNamed(control)->release)(MouseButton::Left);
+}
+
+bool Device::TakePanel(std::string_view control, bool byKey, MouseButton button) {
+    if (button != MouseButton::Left) return true;
+    if (panelHeld_) return false;
+    panelHeld_ = PanelHold{control, byKey};
+    return true;
+}
+
+bool Device::LetGoPanel(std::string_view control, bool byKey, MouseButton button) {
+    if (button != MouseButton::Left) return true;
+    if (!panelHeld_ || panelHeld_->byKey != byKey || panelHeld_->control != control) return false;
+    panelHeld_.reset();
+    return true;
 }
 
 Device::MouseOutcome Device::MouseMove(std::string_view, MouseButtons held) {

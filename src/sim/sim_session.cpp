@@ -99,6 +99,9 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
     };
     // Repeats only when a script asks for them.
     program_->Device().SetKeyRepeat(std::nullopt);
+    // A script's keys are the game's keyboard, by code as they always were; it reaches the front
+    // panel and the menu by their own commands.
+    form1.SetPanelKeys(false);
     form1.onClosed = [this] { End(); };
     // The screen a script sets is the area windows may take.
     form1.availableArea = [this] { return QRect(QPoint(0, 0), screen_); };
