@@ -11,6 +11,7 @@ game=(
   qt6-base-dev libgl-dev libfontconfig-dev
   libsdl2-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libxcb1-dev  # the X event the launcher watches for
+  libxcb-xkb-dev libwayland-dev  # the desktop's key repeat, on X and on Wayland
   fonts-liberation fonts-dejavu-core  # the launcher's and the About box's faces
   xdg-utils  # through which the menu opens the texts
 )
@@ -21,6 +22,7 @@ tests=(
   openbox weston qt6-wayland xwayland wmctrl  # the desktops the end-to-end runs start, a pager
   mutter kwin-x11 kwin-wayland kwin-style-breeze dbus  # GNOME's and KDE's, and the session bus
   dpkg-dev file desktop-file-utils appstream lintian  # the .deb, and the checks of what is installed
+  at-spi2-core python3-pyatspi  # the accessibility bus, and the screen reader's view of the program
 )
 
 # The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time)

@@ -4,7 +4,10 @@
 # device drawn, the resident memory then and its peak, and, IDLE seconds later (6 by default),
 # the CPU share of a core and the wake-ups a second of the program sitting at the clock; then the
 # resident memory three seconds into a game of Game A, its first sounds played.
-# Medians are printed. SDL's silent output stands in for a sound card; it paces the same.
+# Medians are printed. SDL's silent output stands in for a sound card; it paces the same. Another
+# SDL_AUDIODRIVER (pulseaudio, with a server running) measures through that instead. With
+# KB_BENCH_SMAPS=DIR, the program's /proc/PID/smaps in the game of the last run of each mode is
+# kept in DIR/on.smaps and DIR/off.smaps, to see where the memory goes.
 # usage: play_bench.sh BUILD_DIR [RUNS] [IDLE]
 set -euo pipefail
 build=$(cd "$1" && pwd) runs=${2:-7} idle=${3:-6}
@@ -14,14 +17,18 @@ work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/../../tools/own_display.sh"
 own_display 1024x768x24 "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+smaps=${KB_BENCH_SMAPS:-}
+unset KB_BENCH_SMAPS
+[ -z "$smaps" ] || mkdir -p "$smaps"
 
 # measure NAME SOUNDMODE: appends one line of figures for one start
 measure() {
   export XDG_CONFIG_HOME=$work/config-$1
   rm -rf "$XDG_CONFIG_HOME" && mkdir -p "$XDG_CONFIG_HOME/Orvane"
   printf '[General]\nSoundMode=%s\n' "$2" > "$XDG_CONFIG_HOME/Orvane/KernoBrevo.conf"
-  (cd "$build/run" && "$tool" "$idle" "$build/run/kernobrevo" 2> "$work/$1.err") >> "$work/$1" ||
+  (cd "$build/run" && KB_BENCH_SMAPS=${smaps:+$smaps/$1.smaps} \
+    "$tool" "$idle" "$build/run/kernobrevo" 2> "$work/$1.err") >> "$work/$1" ||
     { echo "$1: $(grep play-to-device "$work/$1.err")"; exit 1; }
 }
 

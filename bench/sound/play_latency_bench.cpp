@@ -3,6 +3,10 @@
 // buffer bounds it (256 frames at 22050 Hz, 11.6 ms) while the output is open; the first sound
 // after a quiet spell also waits for the output to open. On SDL's silent output the pacing is the
 // same as a card's.
+// With KB_SOUND_MONITOR naming a PulseAudio source that hears the output (the monitor of the
+// sink it plays to, "@DEFAULT_MONITOR@"), the delay is also taken to the sample coming back from
+// that source (through parec): what the server has played, its own buffering included. An upper
+// bound, as a recorded frame is dated by its arrival here.
 // And what the layer costs while nothing plays, after a quiet spell: the CPU time and the
 // context switches of every thread of the process over ten seconds.
 
@@ -16,15 +20,25 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,6 +72,109 @@ void OnMixed(const std::int16_t* samples, int frames) {
     gFirstSoundAt.compare_exchange_strong(none, Now(), std::memory_order_release);
 }
 
+// What the server plays, as its monitor source gives it back: stereo 16-bit frames at the mixing
+// rate, read on a thread of its own. Once armed, the time of the first run of frames that only
+// the timed sample makes is kept.
+class ServerMonitor {
+public:
+    static std::optional<std::string> Source() {
+        const char* source = std::getenv("KB_SOUND_MONITOR");
+        if (source == nullptr || *source == '\0') return std::nullopt;
+        return source;
+    }
+
+    explicit ServerMonitor(const std::string& source) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) return;
+        std::string device = "--device=" + source;
+        std::string rate = "--rate=" + std::to_string(kMixRate);
+        std::string raw = "--raw", format = "--format=s16le", channels = "--channels=2",
+                    latency = "--latency-msec=1", parec = "parec";
+        char* argv[] = {parec.data(),  device.data(),   rate.data(),    raw.data(),
+                        format.data(), channels.data(), latency.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (posix_spawnp(&pid_, "parec", &actions, nullptr, argv, environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        fd_ = out[0];
+        if (pid_ > 0) reader_ = std::thread([this] { Read(); });
+    }
+    ~ServerMonitor() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (reader_.joinable()) reader_.join();
+        if (fd_ >= 0) close(fd_);
+    }
+    ServerMonitor(const ServerMonitor&) = delete;
+    ServerMonitor& operator=(const ServerMonitor&) = delete;
+
+    // True once the source has delivered anything.
+    bool Hearing() const { return frames_.load() > 0; }
+    void Arm() {
+        heardAt_.store(0);
+        armed_.store(true);
+    }
+    std::int64_t HeardAt() const { return heardAt_.load(std::memory_order_acquire); }
+
+private:
+    // The timed sample alone, or over the other: the levels of the square waves, summed.
+    static bool Timed(std::int16_t s) {
+        constexpr int kTolerance = 300;
+        const int level = std::abs(static_cast<int>(s));
+        for (const int timed : {int{kTimedAmplitude}, kOtherAmplitude + kTimedAmplitude,
+                                kOtherAmplitude - kTimedAmplitude})
+            if (std::abs(level - timed) <= kTolerance) return true;
+        return false;
+    }
+
+    void Read() {
+        // Longer than the other's edges last after the server's resampling, shorter than a half
+        // wave (25 frames).
+        constexpr int kRun = 8;
+        std::int16_t buffer[2 * 512];
+        std::size_t pending = 0;
+        int run = 0;
+        std::int64_t runStart = 0;
+        for (;;) {
+            const ssize_t n =
+                read(fd_, reinterpret_cast<char*>(buffer) + pending, sizeof buffer - pending);
+            if (n <= 0) return;
+            const std::int64_t now = Now();
+            pending += static_cast<std::size_t>(n);
+            const std::size_t frames = pending / (2 * sizeof(std::int16_t));
+            for (std::size_t f = 0; f < frames; ++f) {
+                // The last frame read arrived now; each before it was played a frame earlier.
+                const std::int64_t at =
+                    now - static_cast<std::int64_t>(frames - 1 - f) * 1'000'000'000 / kMixRate;
+                if (!Timed(buffer[2 * f])) {
+                    run = 0;
+                    continue;
+                }
+                if (run++ == 0) runStart = at;
+                if (run == kRun && armed_.load()) {
+                    armed_.store(false);
+                    heardAt_.store(runStart, std::memory_order_release);
+                }
+            }
+            const std::size_t used = frames * 2 * sizeof(std::int16_t);
+            std::memmove(buffer, reinterpret_cast<char*>(buffer) + used, pending - used);
+            pending -= used;
+            frames_ += frames;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::thread reader_;
+    std::atomic<std::uint64_t> frames_{0};
+    std::atomic<bool> armed_{false};
+    std::atomic<std::int64_t> heardAt_{0};
+};
+
 template <typename Done> bool WaitFor(Done done) {
     const auto giveUp = Clock::now() + std::chrono::seconds(2);
     while (!done()) {
@@ -67,10 +184,12 @@ template <typename Done> bool WaitFor(Done done) {
     return true;
 }
 
-// The bank over the real layer, in a folder of two samples, for as long as it lives.
+// The bank over the real layer, in a folder of two samples, for as long as it lives; listening
+// to the server's monitor when there is one and it is asked to.
 class Rig {
 public:
-    Rig() {
+    enum class Monitor { Listen, Ignore };
+    explicit Rig(Monitor listen = Monitor::Listen) {
         // The timed sample is told from the others by its amplitude.
         kb::test::WriteBytes(folder_ / "SOUND" / "Chance.wav",
                              kb::test::MakeWav(kb::test::kWavRate / 10, kOtherAmplitude));
@@ -81,6 +200,8 @@ public:
         bank.SoundOn = true;
         loaded = bank.CaricaSuoni(1, [] {});
         library.ObserveMix(OnMixed);
+        if (const auto source = ServerMonitor::Source(); source && listen == Monitor::Listen)
+            monitor = std::make_unique<ServerMonitor>(*source);
     }
     ~Rig() {
         library.ObserveMix(nullptr);
@@ -93,28 +214,55 @@ public:
     kb::SdlSoundLibrary library;
     kb::SampleBank bank{library};
     bool loaded = false;
+    std::unique_ptr<ServerMonitor> monitor;
 };
 
-// One request, `before` run just ahead of it: its delay to the output in seconds, or a negative
-// number if it never got there.
-template <typename Before> double TimePlay(Rig& rig, Before before) {
+// The delays of one request: to the mix buffer, and to the server's monitor when there is one.
+struct Delays {
+    std::vector<double> mixMs, serverMs;
+};
+
+// One request, `before` run just ahead of it: its delay to the mix buffer in seconds, or a
+// negative number if it never got there.
+template <typename Before> double TimePlay(Rig& rig, Delays& delays, Before before) {
     rig.bank.Silenzio();
+    if (rig.monitor) {
+        // The last request's sample, still in the server's buffers, must not be taken for
+        // this one's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
     before();
     gFirstSoundAt.store(0);
+    if (rig.monitor) rig.monitor->Arm();
     const std::int64_t requested = Now();
     rig.bank.Suona(rig.bank.SndJump);
     if (!WaitFor([] { return gFirstSoundAt.load(std::memory_order_acquire) != 0; })) return -1;
-    return static_cast<double>(gFirstSoundAt.load() - requested) * 1e-9;
+    const double seconds = static_cast<double>(gFirstSoundAt.load() - requested) * 1e-9;
+    delays.mixMs.push_back(seconds * 1e3);
+    if (rig.monitor && WaitFor([&] { return rig.monitor->HeardAt() != 0; }))
+        delays.serverMs.push_back(static_cast<double>(rig.monitor->HeardAt() - requested) * 1e-6);
+    return seconds;
 }
 
-void Report(benchmark::State& state, std::vector<double> delaysMs, kb::SdlSoundLibrary& library) {
-    if (!delaysMs.empty()) {
-        std::sort(delaysMs.begin(), delaysMs.end());
-        state.counters["max_ms"] = delaysMs.back();
-        state.counters["p99_ms"] = delaysMs[delaysMs.size() * 99 / 100];
-        state.counters["median_ms"] = delaysMs[delaysMs.size() / 2];
-    }
+void Report(benchmark::State& state, Delays delays, kb::SdlSoundLibrary& library) {
+    const auto counters = [&](std::vector<double>& ms, const std::string& prefix) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        state.counters[prefix + "max_ms"] = ms.back();
+        state.counters[prefix + "p99_ms"] = ms[ms.size() * 99 / 100];
+        state.counters[prefix + "median_ms"] = ms[ms.size() / 2];
+    };
+    counters(delays.mixMs, "");
+    counters(delays.serverMs, "server_");
+    if (!delays.serverMs.empty())
+        state.counters["server_heard"] = static_cast<double>(delays.serverMs.size());
     state.SetLabel("driver " + library.OutputDriver());
+}
+
+// Until the monitor delivers, when there is one, so that its own start is not timed.
+bool MonitorReady(Rig& rig) {
+    if (!rig.monitor) return true;
+    return WaitFor([&] { return rig.monitor->Hearing(); });
 }
 
 // A sound that follows another within a second, as in a game: the output is open, and the
@@ -122,20 +270,20 @@ void Report(benchmark::State& state, std::vector<double> delaysMs, kb::SdlSoundL
 void BM_PlayWithinASecondOfAnother(benchmark::State& state) {
     Rig rig;
     if (!rig.loaded) return state.SkipWithError("the sample folder did not load");
-    std::vector<double> delaysMs;
+    Delays delays;
     std::minstd_rand random(2026);
     std::uniform_int_distribution<int> gap(0, 1000);
     rig.bank.Suona(rig.bank.SndChance);
+    if (!MonitorReady(rig)) return state.SkipWithError("the server's monitor gave nothing");
     for (auto _ : state) {
-        const double seconds = TimePlay(rig, [&] {
+        const double seconds = TimePlay(rig, delays, [&] {
             rig.bank.Suona(rig.bank.SndChance);
             std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
         });
         if (seconds < 0) return state.SkipWithError("the sample never reached the output");
         state.SetIterationTime(seconds);
-        delaysMs.push_back(seconds * 1e3);
     }
-    Report(state, std::move(delaysMs), rig.library);
+    Report(state, std::move(delays), rig.library);
 }
 
 BENCHMARK(BM_PlayWithinASecondOfAnother)
@@ -148,11 +296,12 @@ BENCHMARK(BM_PlayWithinASecondOfAnother)
 void BM_FirstPlayAfterASilence(benchmark::State& state) {
     Rig rig;
     if (!rig.loaded) return state.SkipWithError("the sample folder did not load");
-    std::vector<double> delaysMs;
+    Delays delays;
     std::minstd_rand random(2026);
     std::uniform_int_distribution<int> spread(0, static_cast<int>(kBufferPeriod.count()));
+    if (!MonitorReady(rig)) return state.SkipWithError("the server's monitor gave nothing");
     for (auto _ : state) {
-        const double seconds = TimePlay(rig, [&] {
+        const double seconds = TimePlay(rig, delays, [&] {
             rig.library.CloseOutputIfQuiet(Clock::now() + kb::SdlSoundLibrary::kQuietSpell);
             std::this_thread::sleep_for(std::chrono::microseconds(spread(random)));
         });
@@ -160,9 +309,8 @@ void BM_FirstPlayAfterASilence(benchmark::State& state) {
         if (rig.library.OutputDriver().empty())
             return state.SkipWithError("the output did not open");
         state.SetIterationTime(seconds);
-        delaysMs.push_back(seconds * 1e3);
     }
-    Report(state, std::move(delaysMs), rig.library);
+    Report(state, std::move(delays), rig.library);
 }
 
 BENCHMARK(BM_FirstPlayAfterASilence)
@@ -181,7 +329,8 @@ ThreadTotals Totals() {
 // spell and a second: ten seconds of what that costs, as at the clock between games. The
 // benchmark's own thread sleeps throughout and adds a switch or two.
 void BM_IdleAfterAQuietSpell(benchmark::State& state) {
-    Rig rig;
+    // The monitor's reader would count as the layer's own wake-ups.
+    Rig rig(Rig::Monitor::Ignore);
     if (!rig.loaded) return state.SkipWithError("the sample folder did not load");
     rig.bank.Suona(rig.bank.SndJump);
     WaitFor([&] { return rig.library.Playing() == 0; });

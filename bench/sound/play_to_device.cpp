@@ -12,7 +12,8 @@
 //   the context switches of all its threads a second (each one is a thread woken up, or taken
 //   off the processor);
 // - PLAY_RSS_KB, PLAY_HWM_KB: the resident memory and its peak three seconds after a click on
-//   Game A, its start sound and the intro's first notes played.
+//   Game A, its start sound and the intro's first notes played; with KB_BENCH_SMAPS=PATH, the
+//   program's /proc/PID/smaps then is copied to PATH.
 // The stored sound mode (XDG_CONFIG_HOME) picks what PLAY opens; the program is started in the
 // working folder. Meant for a display with no window manager (Xvfb). The click goes through the
 // XTEST extension, loaded at run time so that building this needs no more than Xlib.
@@ -79,6 +80,13 @@ long StatusKb(pid_t pid, const char* field) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
     return -1;
+}
+
+// Where the memory of a game lies, for comparing one run with another: a copy of the program's
+// smaps, to PATH.
+void KeepSmaps(pid_t pid, const std::string& path) {
+    std::ifstream from("/proc/" + std::to_string(pid) + "/smaps");
+    std::ofstream(path) << from.rdbuf();
 }
 
 using kb::bench::ThreadTotals;
@@ -175,6 +183,8 @@ int main(int argc, char** argv) {
     sleep(3);
     const long playRss = StatusKb(pid, "VmRSS");
     const long playHwm = StatusKb(pid, "VmHWM");
+    if (const char* keep = std::getenv("KB_BENCH_SMAPS"); keep != nullptr && *keep != '\0')
+        KeepSmaps(pid, keep);
 
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);

@@ -9,6 +9,7 @@
 #include "app/system_wall_clock.h"
 #include "app/title.h"
 #include "device/recorder.h"
+#include "device/zoom.h"
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
 #include "sound/deferred_sound_library.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <optional>
 
 #ifndef KB_VERSION
 #error "KB_VERSION is the project's version, given by the build"
@@ -43,12 +45,16 @@ Asked WhatIsAsked(int argc, char** argv) {
 }
 
 constexpr const char* kHelp =
-    "Usage: kernobrevo [--help | --version | --record FILE | --replay FILE] [QT-OPTION...]\n"
+    "Usage: kernobrevo [--help | --version | --zoom N | --record FILE | --replay FILE |\n"
+    "                   QT-OPTION...]\n"
     "The Kerno LCD handheld game on the desktop: Kerno the dog knocks the notes\n"
     "rising from the piano away with his hammer before they wake the birds.\n"
     "\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n"
+    "  --zoom N       show the device N times as large, 1 to 4 (kept for the next\n"
+    "                 start; never larger than fits the screen); + and - on the\n"
+    "                 device change it as well\n"
     "  --record FILE  write the game to FILE as it is played: a script that\n"
     "                 kernobrevo-sim replays to the same state; as the program\n"
     "                 ends it prints that state on standard error\n"
@@ -76,6 +82,33 @@ int Answer(const char* text) {
     return 1;
 }
 
+// Takes --zoom N (or --zoom=N) out of the arguments, which go on to the toolkit without it.
+// None when it is not given; 0 when its factor is no whole number from 1 to 4.
+std::optional<int> TakeZoom(int& argc, char** argv) {
+    std::optional<int> factor;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        if (std::strcmp(argv[i], "--") == 0) {
+            while (i < argc) argv[kept++] = argv[i++];
+            break;
+        }
+        if (std::strcmp(argv[i], "--zoom") == 0)
+            value = i + 1 < argc ? argv[++i] : "";
+        else if (std::strncmp(argv[i], "--zoom=", 7) == 0)
+            value = argv[i] + 7;
+        if (!value) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const bool whole = std::strlen(value) == 1 && value[0] >= '0' && value[0] <= '9';
+        factor = whole && kb::zoom::IsFactor(value[0] - '0') ? value[0] - '0' : 0;
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return factor;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +119,11 @@ int main(int argc, char** argv) {
         return Answer(kVersion);
     case Asked::Game:
         break;
+    }
+    const std::optional<int> zoom = TakeZoom(argc, argv);
+    if (zoom == 0) {
+        std::fputs("kernobrevo: --zoom takes a whole number from 1 to 4\n", stderr);
+        return 2;
     }
     // Start-up work is done beside the application object's making, which mostly waits for the
     // display: the fonts are readied (see FontWarmUp) and the pictures decoded, which makes no Qt
@@ -141,6 +179,9 @@ int main(int argc, char** argv) {
         kb::SettingsStore seed(settingsFile);
         seed.WriteInteger(kb::setting::HiScoreAWrite, replay->hiScoreA);
         seed.WriteInteger(kb::setting::HiScoreBWrite, replay->hiScoreB);
+        // The size is the viewer's own.
+        seed.WriteInteger(kb::setting::Zoom, kb::SettingsStore().ReadInteger(
+                                                 kb::setting::Zoom, kb::setting::ZoomDefault));
     }
     kb::WallClock& wallClock = recorder ? recorder->Clock()
                                : replay ? static_cast<kb::WallClock&>(replayClock)
@@ -154,6 +195,8 @@ int main(int argc, char** argv) {
         app.installEventFilter(player.get());
     }
     fonts.Join();
+    // Kept as the keys keep it; PLAY shows the device at it.
+    if (zoom) program.Device().StoreZoom(*zoom);
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 

@@ -1,7 +1,11 @@
 #include "app/main_window.h"
 
+#include "app/accessibility.h"
+#include "app/desktop_repeat.h"
+#include "app/panel_keys_qt.h"
 #include "app/virtual_keys.h"
 #include "app/x11_sync_request.h"
+#include "device/zoom.h"
 #include "screen/compositor.h"
 
 #include <QAction>
@@ -11,15 +15,17 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleHints>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace kb {
 namespace {
 
-constexpr int kWidth = 329;
-constexpr int kHeight = 580;
+constexpr int kWidth = zoom::kDeviceWidth;
+constexpr int kHeight = zoom::kDeviceHeight;
 // How long an X window manager may take to answer a move of the window, in ms.
 constexpr int kPlacementAnswer = 400;
 
@@ -38,6 +44,33 @@ QRegion RegionOf(const std::vector<Rect>& bands) {
     return region;
 }
 
+QRect Scaled(const QRect& box, int factor) {
+    const Rect r = zoom::Scaled(Rect{box.x(), box.y(), box.width(), box.height()}, factor);
+    return {r.x, r.y, r.w, r.h};
+}
+
+QRegion Scaled(const QRegion& region, int factor) {
+    if (factor == 1) return region;
+    QRegion scaled;
+    for (const QRect& r : region) scaled += Scaled(r, factor);
+    return scaled;
+}
+
+// The 1x boxes whose picture covers `area`, given at `factor`.
+QRegion Covering(const QRegion& area, int factor) {
+    if (factor == 1) return area;
+    QRegion covering;
+    for (const QRect& a : area) {
+        const Rect r = zoom::Covering(Rect{a.x(), a.y(), a.width(), a.height()}, factor);
+        covering += QRect(r.x, r.y, r.w, r.h);
+    }
+    return covering;
+}
+
+QPoint Unscaled(QPoint at, int factor) {
+    return {zoom::Unscaled(at.x(), factor), zoom::Unscaled(at.y(), factor)};
+}
+
 MouseButton ButtonOf(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
@@ -54,13 +87,6 @@ MouseButtons ButtonsOf(Qt::MouseButtons held) {
     for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
         if (held.testFlag(b)) buttons |= ButtonBit(ButtonOf(b));
     return buttons;
-}
-
-// The desktop's repeat rate where the toolkit knows it; its delay is not published, so the
-// usual one.
-GameKeys::Repeat DesktopRepeat() {
-    const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
-    return {500, 1000 / (rate > 0 ? rate : 30)};
 }
 
 } // namespace
@@ -103,6 +129,7 @@ TForm1::TForm1(Device& device, std::optional<std::vector<Rect>> outline, QWidget
     // The menu opens when the right button is released, over any part of the device.
     setContextMenuPolicy(Qt::PreventContextMenu);
     WireHotspots();
+    DescribeDevice(*this);
 }
 
 TForm1::~TForm1() {
@@ -142,7 +169,9 @@ void TForm1::Settle() {
         if (!image_.isNull()) Composite(device_.Core().Segments, composite_, r);
         changed += QRect(r.x, r.y, r.w, r.h);
     }
-    if (!changed.isEmpty()) update(changed);
+    if (changed.isEmpty()) return;
+    update(Scaled(changed, zoom_));
+    AnnounceReadout(*this);
 }
 
 const QImage& TForm1::Frame() const {
@@ -168,9 +197,11 @@ void TForm1::DrawDevice(QPainter& painter, const QRegion& area) const {
 }
 
 QImage TForm1::Shot() const {
-    QImage shot(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage shot(kWidth * zoom_, kHeight * zoom_, QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::transparent);
     QPainter p(&shot);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.scale(zoom_, zoom_);
     DrawDevice(p, QRegion(0, 0, kWidth, kHeight));
     p.end();
     // Every pixel is opaque or wholly transparent, the same in either form.
@@ -184,7 +215,70 @@ void TForm1::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // Nearest-neighbour scaling keeps the pixel art sharp on scaled screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    DrawDevice(p, event->region());
+    p.scale(zoom_, zoom_);
+    DrawDevice(p, Covering(event->region(), zoom_));
+}
+
+QRect TForm1::AvailableArea() const {
+    if (availableArea) return availableArea();
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    return on ? on->availableGeometry() : QRect(0, 0, kWidth, kHeight);
+}
+
+void TForm1::RestoreZoom() {
+    const QRect area = AvailableArea();
+    ApplyZoom(std::min(device_.StoredZoom(), zoom::LargestFitting(area.width(), area.height())));
+}
+
+void TForm1::SetZoom(int factor) {
+    device_.StoreZoom(factor);
+    ApplyZoom(factor);
+}
+
+void TForm1::ApplyZoom(int factor) {
+    if (factor == zoom_) return;
+    const QRect was = geometry();
+    zoom_ = factor;
+    setFixedSize(kWidth * zoom_, kHeight * zoom_);
+    for (const auto& [name, spot] : hotspots_) {
+        const Rect box = zoom::Scaled(spot->Spec().box, zoom_);
+        spot->setGeometry(box.x, box.y, box.w, box.h);
+    }
+    if (onScreen_ && shaped_) setMask(Scaled(outline_, zoom_));
+    update();
+    // Until PLAY the window stays where nothing of it shows.
+    if (!onScreen_) return;
+    const QRect area = AvailableArea();
+    // Grown and shrunk by the same amount on each side, so that - undoes + exactly.
+    const QRect now(was.x() - (width() - was.width()) / 2, was.y() - (height() - was.height()) / 2,
+                    width(), height());
+    const auto within = [](int at, int length, int from, int room) {
+        return length >= room ? from : std::clamp(at, from, from + room - length);
+    };
+    const QPoint to(within(now.x(), now.width(), area.x(), area.width()),
+                    within(now.y(), now.height(), area.y(), area.height()));
+    if (to != pos()) move(to);
+}
+
+void TForm1::ZoomKey(const QKeyEvent& event) {
+    int step = 0;
+    switch (event.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // the + key of layouts that put + on Shift
+        step = 1;
+        break;
+    case Qt::Key_Minus:
+        step = -1;
+        break;
+    default:
+        return;
+    }
+    // One step a press: a held key does not run on to the largest.
+    if (event.isAutoRepeat()) return;
+    const QRect area = AvailableArea();
+    const int factor =
+        zoom::Stepped(zoom_, step, zoom::LargestFitting(area.width(), area.height()));
+    if (factor != zoom_) SetZoom(factor);
 }
 
 void TForm1::FormActivate() {
@@ -212,7 +306,7 @@ void TForm1::ComeOnScreen(QPoint at) {
     onScreen_ = true;
     setUpdatesEnabled(true);
     if (shaped_)
-        setMask(outline_);
+        setMask(Scaled(outline_, zoom_));
     else
         clearMask();
     // A new mask repaints nothing by itself.
@@ -283,10 +377,17 @@ void TForm1::focusOutEvent(QFocusEvent* event) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const auto code = VirtualKeyOfQtKey(event->key());
-    // The platform's repeats are dropped: the program makes its own.
-    if (event->isAutoRepeat() && code && IsGameKey(*code)) return;
+    const PanelKeyMeaning panel = panelKeys_ ? PanelKeyMeaningOf(*event) : PanelKeyMeaning{};
+    // The platform's repeats are dropped: the program makes its own, and a front-panel button
+    // is held, not pressed again.
+    if (event->isAutoRepeat() && ((code && IsGameKey(*code)) || panel.button || panel.opensMenu))
+        return;
+    // To the device a zoom key is a key it does not read, as before there was a zoom.
     device_.KeyDown(code.value_or(-1), event->nativeScanCode());
+    if (panel.button) device_.PanelKeyDown(*panel.button);
     Settle();
+    ZoomKey(*event);
+    if (panel.opensMenu) OpenMenuFromKeyboard();
     QWidget::keyPressEvent(event);
 }
 
@@ -294,11 +395,22 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
     const auto code = VirtualKeyOfQtKey(event->key());
     if (event->isAutoRepeat() || !code) return;
     device_.KeyUp(*code, event->nativeScanCode());
+    if (panelKeys_)
+        if (const auto button = PanelKeyMeaningOf(*event).button) device_.PanelKeyUp(*button);
     Settle();
+}
+
+void TForm1::OpenMenuFromKeyboard() {
+    // As a right click opens nothing while a front-panel button is held, and only on the device.
+    if (!onScreen_ || !popupMenu_ || device_.PanelKeyHeld() ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    popupMenu_->popup(mapToGlobal(rect().center()));
 }
 
 void TForm1::MousePressed(std::string_view control, Qt::MouseButton button, QPoint at,
                           QPoint globalAt, Qt::MouseButtons held) {
+    at = Unscaled(at, zoom_);
     const Device::MouseOutcome outcome =
         device_.MouseDown(control, ButtonOf(button), {at.x(), at.y()}, ButtonsOf(held));
     Settle();

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QMenu;
+class QKeyEvent;
 class QPainter;
 
 namespace kb {
@@ -34,6 +35,9 @@ public:
     Hotspot* HotspotNamed(std::string_view name) const;
 
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    // Whether the keys of the front panel and of the menu act (device/panel_keys.h); they do
+    // unless turned off.
+    void SetPanelKeys(bool on) { panelKeys_ = on; }
     // Told when the window has closed: the program ends.
     std::function<void()> onClosed;
 
@@ -41,7 +45,18 @@ public:
     void Settle();
     // The window's picture as it is shown: transparent outside the outline.
     QImage Shot() const;
+    // At 1x; the window's mask is this at the zoom in force.
     const QRegion& Outline() const { return outline_; }
+
+    // The device at a whole factor (see device/zoom.h): the picture, the outline and every
+    // hotspot grow with it, and input is handed to the device at 1x. On screen the window keeps
+    // its centre where it can and stays within the available area. The factor is stored.
+    void SetZoom(int factor);
+    int Zoom() const { return zoom_; }
+    // PLAY shows the device at the stored zoom, or the largest that fits when that is smaller.
+    void RestoreZoom();
+    // The part of the screen windows may take; by default the window's screen's.
+    std::function<QRect()> availableArea;
 
     void FormActivate();
 
@@ -89,6 +104,12 @@ private:
     // Where the desktop moves the window, a left press that may become a drag hands it the move.
     void StartSystemMove(Qt::MouseButton button, Qt::MouseButtons held);
     void WireHotspots();
+    // The + and - keys step the zoom.
+    void ZoomKey(const QKeyEvent& event);
+    void ApplyZoom(int factor);
+    QRect AvailableArea() const;
+    // The menu key or Shift+F10: the pop-up menu at the device's centre.
+    void OpenMenuFromKeyboard();
 
     Device& device_;
     // The device's picture as the window shows it, made when it is first wanted (nothing shows
@@ -99,6 +120,7 @@ private:
     mutable Picture composite_;
     mutable QImage image_; // shares composite_'s pixels
     QRegion outline_;
+    int zoom_ = 1;
     bool shaped_ = false;
     bool onScreen_ = false;
     bool closed_ = false;
@@ -109,6 +131,7 @@ private:
     bool systemMoveStarted_ = false;
     QPoint dragOffset_; // the press's global point less the window's position
     QMenu* popupMenu_ = nullptr;
+    bool panelKeys_ = true;
     std::map<std::string, Hotspot*, std::less<>> hotspots_;
 };
 

@@ -1,8 +1,10 @@
 #include "app/splash_form.h"
 
 #include "app/about_form.h"
+#include "app/accessibility.h"
 #include "app/asset_pictures.h"
 #include "app/form_label.h"
+#include "app/launcher_keys.h"
 #include "app/links.h"
 #include "app/main_window.h"
 #include "app/title.h"
@@ -22,6 +24,9 @@
 #include <QWindow>
 
 #include <xcb/xproto.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kb {
 namespace {
@@ -66,6 +71,18 @@ private:
     std::function<void()> then_;
 };
 
+// The picture at a scaled screen's whole ratio (rounded up), each pixel a square as the device
+// is drawn: left to the toolkit, a picture is scaled smoothly, and the pixel art blurs.
+QPixmap Crisp(QImage picture, qreal ratio) {
+    const int factor = std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
+    if (factor > 1)
+        picture = picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio,
+                                 Qt::FastTransformation);
+    QPixmap pixmap = QPixmap::fromImage(std::move(picture));
+    pixmap.setDevicePixelRatio(factor);
+    return pixmap;
+}
+
 LabelLook Look(int pixelSize, bool bold, QColor colour, bool underline = false) {
     LabelLook look;
     look.pixelSize = pixelSize;
@@ -97,6 +114,7 @@ TSplashForm::TSplashForm(TForm1& form1, LauncherActions& device, DesktopServices
 
     BuildControls(std::move(picture));
     BuildMenu();
+    DescribeLauncher(*this);
     FormCreate();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         destroyed_ = std::make_unique<WindowDestroyed>(*this, [this] {
@@ -117,7 +135,8 @@ void TSplashForm::BuildControls(QImage picture) {
     // Drawn at the box's top-left corner at its own size, as a picture control shows a picture.
     Im_Piccina->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Without the picture the box stays black; the launcher works the same.
-    if (!picture.isNull()) Im_Piccina->setPixmap(QPixmap::fromImage(std::move(picture)));
+    if (!picture.isNull())
+        Im_Piccina->setPixmap(Crisp(std::move(picture), Im_Piccina->devicePixelRatioF()));
 
     La_Title = MakeLabel(this, "La_Title", QString::fromLatin1(kTitle), QRect(10, 16, 249, 15),
                          Look(12, true, Qt::white));
@@ -151,7 +170,7 @@ void TSplashForm::BuildControls(QImage picture) {
     playFont.setBold(true);
     Puls_Play->setFont(playFont);
     Puls_Play->setCursor(Qt::PointingHandCursor);
-    // Not reached by Tab: the launcher is worked with the mouse.
+    // Not reached by Tab: from the list, Enter or Space presses it.
     Puls_Play->setFocusPolicy(Qt::ClickFocus);
     Puls_Play->setAutoDefault(false);
     connect(Puls_Play, &QPushButton::clicked, this, &TSplashForm::Puls_PlayClick);
@@ -171,10 +190,14 @@ void TSplashForm::BuildControls(QImage picture) {
     for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
         listPalette.setColor(role, Qt::black);
     CB_Sound->setPalette(listPalette);
+    // No tab stop either, but the keyboard's from the start (launcher_keys.h).
     CB_Sound->setFocusPolicy(Qt::ClickFocus);
     // A pick by the user, even of the entry already shown; choices made by the program itself do
     // not count as a change.
     connect(CB_Sound, &QComboBox::activated, this, &TSplashForm::CB_SoundChange);
+    LetTheKeyboardWorkTheLauncher(
+        *CB_Sound, *Puls_Play,
+        {{La_Http, [this] { La_HttpClick(); }}, {La_Email, [this] { La_EmailClick(); }}});
 }
 
 void TSplashForm::BuildMenu() {
@@ -313,6 +336,8 @@ void TSplashForm::Puls_PlayClick() {
         return;
     }
 
+    // The device comes at its stored size, so that it is centred as it will be shown.
+    form1_.RestoreZoom();
     QPoint at = form1_.pos();
     if (desktop_.screenSize) {
         const QSize screen = desktop_.screenSize();

@@ -1,6 +1,7 @@
 #include "device/device.h"
 
 #include "device/hotspots.h"
+#include "device/zoom.h"
 #include "game/key_codes.h"
 #include "settings/setting_names.h"
 
@@ -89,6 +90,12 @@ void Device::ReleaseKeys() {
     for (const int code : {vk::Control, vk::Left, vk::Right})
         if (keys_.Held(code) && watcher_) watcher_->KeyUp(code);
     keys_.ReleaseAll();
+    if (PanelKeyHeld()) {
+        const FrontPanelControl& c = *FrontPanelNamed(panelHeld_->control);
+        if (watcher_) watcher_->MouseUp(c.hotspot, MouseButton::Left);
+        panelHeld_.reset();
+        (core_.*c.release)(MouseButton::Left);
+    }
 }
 
 void Device::SetKeyRepeat(std::optional<GameKeys::Repeat> repeat) {
@@ -115,10 +122,13 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
     const Point from = Origin(control), to = Origin(target);
     at = {at.x + from.x - to.x, at.y + from.y - to.y};
     menuOnRelease_ = button == MouseButton::Right && !others;
+    // A left press while the mouse held a front-panel button is one whose release never came (a
+    // grab that ended elsewhere): it holds nothing any more.
+    if (button == MouseButton::Left && panelHeld_ && !panelHeld_->byKey) panelHeld_.reset();
 
     MouseOutcome outcome;
     if (const FrontPanelControl* c = FrontPanelNamed(target)) {
-        (core_.*c->press)(button);
+        if (TakePanel(target, false, button)) (core_.*c->press)(button);
     } else if (Grabs(target)) {
         core_.DragX = at.x;
         core_.DragY = at.y;
@@ -137,12 +147,51 @@ Device::MouseOutcome Device::MouseUp(std::string_view control, MouseButton butto
     if (watcher_) watcher_->MouseUp(control, button);
     const std::string_view target = *capture_;
     if (!held) capture_.reset();
-    if (const FrontPanelControl* c = FrontPanelNamed(target)) (core_.*c->release)(button);
+    if (const FrontPanelControl* c = FrontPanelNamed(target))
+        if (LetGoPanel(target, false, button)) (core_.*c->release)(button);
     if (button == MouseButton::Right) {
         outcome.opensMenu = menuOnRelease_;
         menuOnRelease_ = false;
     }
     return outcome;
+}
+
+void Device::PanelKeyDown(PanelButton button) {
+    Enter();
+    const Watching input(watcher_);
+    const std::string_view control = HotspotOf(button);
+    if (!TakePanel(control, true, MouseButton::Left)) return;
+    // A script reaches the front panel with the mouse: the key's press is a click in the
+    // button's middle.
+    if (watcher_)
+        for (const HotspotSpec& spec : Hotspots())
+            if (spec.name == control)
+                watcher_->MouseDown(control, MouseButton::Left, spec.box.w / 2, spec.box.h / 2,
+                                    ButtonBit(MouseButton::Left));
+    (core_.*FrontPanelNamed(control)->press)(MouseButton::Left);
+}
+
+void Device::PanelKeyUp(PanelButton button) {
+    const std::string_view control = HotspotOf(button);
+    if (!LetGoPanel(control, true, MouseButton::Left)) return;
+    Enter();
+    const Watching input(watcher_);
+    if (watcher_) watcher_->MouseUp(control, MouseButton::Left);
+    (core_.*FrontPanelNamed(control)->release)(MouseButton::Left);
+}
+
+bool Device::TakePanel(std::string_view control, bool byKey, MouseButton button) {
+    if (button != MouseButton::Left) return true;
+    if (panelHeld_) return false;
+    panelHeld_ = PanelHold{control, byKey};
+    return true;
+}
+
+bool Device::LetGoPanel(std::string_view control, bool byKey, MouseButton button) {
+    if (button != MouseButton::Left) return true;
+    if (!panelHeld_ || panelHeld_->byKey != byKey || panelHeld_->control != control) return false;
+    panelHeld_.reset();
+    return true;
 }
 
 Device::MouseOutcome Device::MouseMove(std::string_view, MouseButtons held) {
@@ -195,6 +244,14 @@ bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
         // The next start asks for the sound mode again.
         settings_.WriteInteger(setting::SoundMode, setting::SoundModeNone);
     });
+}
+
+int Device::StoredZoom() {
+    return zoom::Stored(settings_);
+}
+
+void Device::StoreZoom(int factor) {
+    zoom::Store(settings_, factor);
 }
 
 void Device::ResetHiscores() {

@@ -3,6 +3,7 @@
 #include "device/game_keys.h"
 #include "device/input_watcher.h"
 #include "device/launcher_actions.h"
+#include "device/panel_keys.h"
 #include "game/game_core.h"
 #include "screen/geometry.h"
 #include "settings/integer_store.h"
@@ -92,12 +93,24 @@ public:
     // From now on every input operation is told to `watcher` (a Recorder).
     void Watch(InputWatcher* watcher) { watcher_ = watcher; }
 
+    // A front-panel button pressed and released by its key (panel_keys.h). The keys and the
+    // mouse share the front panel: as with the mouse alone, one button at a time is held, and a
+    // release acts only if its own press was taken. Losing the keyboard releases it.
+    void PanelKeyDown(PanelButton button);
+    void PanelKeyUp(PanelButton button);
+    // A front-panel key holds its button down.
+    bool PanelKeyHeld() const { return panelHeld_ && panelHeld_->byKey; }
+
     // The window was activated; true only the first time, when the launcher is to be shown.
     bool FirstActivation();
     // The window has closed: the sample bank is released.
     void Close();
     // Told when the launcher's Exit ends the run: the frontend closes its window.
     std::function<void()> onExit;
+
+    // The zoom kept in the store, for the next start (see zoom.h).
+    int StoredZoom();
+    void StoreZoom(int factor);
 
     // The boxes of the screen whose look changed since the last call, for the painter.
     std::vector<Rect> TakeChanges() { return core_.Segments.TakeChanges(); }
@@ -115,6 +128,11 @@ private:
     static Point Origin(std::string_view control);
     // Input brings a real-time clock to the present before it acts.
     void Enter() { timers_.BringToPresent(); }
+    // Whether the front panel takes a press of `control` (the mouse's, or a key's), and whether
+    // a release of it acts. Only the left button works the front panel: the others pass as
+    // they come, for the core to ignore.
+    bool TakePanel(std::string_view control, bool byKey, MouseButton button);
+    bool LetGoPanel(std::string_view control, bool byKey, MouseButton button);
 
     IntegerStore& settings_;
     Scheduler timers_;
@@ -125,6 +143,12 @@ private:
     std::optional<std::string_view> capture_;
     bool menuOnRelease_ = false;
     InputWatcher* watcher_ = nullptr;
+    // The front-panel button whose press was taken and is still held, and by what.
+    struct PanelHold {
+        std::string_view control;
+        bool byKey = false;
+    };
+    std::optional<PanelHold> panelHeld_;
 };
 
 } // namespace kb

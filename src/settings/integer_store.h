@@ -4,7 +4,7 @@
 
 namespace kb {
 
-// The three persisted integers live behind this: the game and the launcher know nothing of
+// The persisted integers live behind this: the game and the launcher know nothing of
 // where they are kept. Names compare without regard to letter case.
 class IntegerStore {
 public:

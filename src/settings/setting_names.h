@@ -28,4 +28,8 @@ constexpr std::string_view HiScoreBRead = "HiscoreB";
 constexpr std::string_view HiScoreBWrite = "HiScoreB";
 constexpr int HiScoreDefault = 0;
 
+// The device's zoom, a whole factor from 1 to 4 (see device/zoom.h); anything else reads as 1.
+constexpr std::string_view Zoom = "Zoom";
+constexpr int ZoomDefault = 1;
+
 } // namespace kb::setting

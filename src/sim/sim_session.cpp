@@ -5,6 +5,7 @@
 #include "app/splash_form.h"
 #include "app/virtual_keys.h"
 #include "device/report.h"
+#include "device/zoom.h"
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
 #include "sim/script_words.h"
@@ -98,7 +99,12 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
     };
     // Repeats only when a script asks for them.
     program_->Device().SetKeyRepeat(std::nullopt);
+    // A script's keys are the game's keyboard, by code as they always were; it reaches the front
+    // panel and the menu by their own commands.
+    form1.SetPanelKeys(false);
     form1.onClosed = [this] { End(); };
+    // The screen a script sets is the area windows may take.
+    form1.availableArea = [this] { return QRect(QPoint(0, 0), screen_); };
     // The message loop shows the main window and activates it.
     form1.show();
     form1.FormActivate();
@@ -159,7 +165,8 @@ std::optional<std::string> SimSession::Execute(const std::string& rawLine) {
         {"autorepeat", &SimSession::AutoRepeat},
         {"select", &SimSession::Select},
         {"play", &SimSession::Play},
-        {"menu", &SimSession::Menu}};
+        {"menu", &SimSession::Menu},
+        {"zoom", &SimSession::Zoom}};
     // Trailing white space, a CR included, is not part of the line.
     const std::string line = rawLine.substr(0, rawLine.find_last_not_of(" \t\r\n\v\f") + 1);
     Line read{Words(line), Rest(line)};
@@ -211,6 +218,14 @@ SimSession::Error SimSession::Shot(const Line& line) {
     return std::nullopt;
 }
 
+SimSession::Error SimSession::Zoom(const Line& line) {
+    const auto factor =
+        line.args() == 1 ? Number(line.words[1], zoom::kSmallest, zoom::kLargest) : std::nullopt;
+    if (!factor) return "zoom takes a whole factor from 1 to 4";
+    program_->Form1().SetZoom(static_cast<int>(*factor));
+    return std::nullopt;
+}
+
 SimSession::Error SimSession::Select(const Line& line) {
     const QString text = QString::fromStdString(line.rest);
     if (text.isEmpty()) return "select takes the text of an entry";
@@ -255,17 +270,19 @@ SimSession::Error SimSession::Mouse(const Line& line) {
     const std::string& action = w[1];
     QWidget* control = ControlNamed(program_->Form1(), w[2]);
     if (!control) return "no control " + w[2];
-    QPoint at(control->width() / 2, control->height() / 2);
+    // Points are given at 1x whatever the zoom, and reach the window where they are shown.
+    const int factor = program_->Form1().Zoom();
+    QPoint at(control->width() / factor / 2 * factor, control->height() / factor / 2 * factor);
     auto point = [&](const std::string& x, const std::string& y) -> Error {
         const auto px = Number(x, -kMaxCoordinate, kMaxCoordinate);
         const auto py = Number(y, -kMaxCoordinate, kMaxCoordinate);
         if (!px || !py) return "not a point: " + x + " " + y;
         // Where the pointer is on the screen must stay a coordinate too.
         const QPoint origin = control->mapToGlobal(QPoint(0, 0));
-        if (std::llabs(origin.x() + *px) > kMaxCoordinate ||
-            std::llabs(origin.y() + *py) > kMaxCoordinate)
+        if (std::llabs(origin.x() + *px * factor) > kMaxCoordinate ||
+            std::llabs(origin.y() + *py * factor) > kMaxCoordinate)
             return "the point " + x + " " + y + " lies outside the screen's coordinates";
-        at = QPoint(static_cast<int>(*px), static_cast<int>(*py));
+        at = QPoint(static_cast<int>(*px * factor), static_cast<int>(*py * factor));
         return std::nullopt;
     };
     if (action == "down" || action == "up") {
@@ -397,6 +414,7 @@ std::string SimSession::PrintWindow() {
       << " AboutForm=" << ShownOrHidden(program_->AboutFormShown())
       << " Play=" << (s.Puls_Play->isEnabled() ? "enabled" : "disabled")
       << " Sound=" << s.CB_Sound->currentText().toStdString();
+    if (form1.Zoom() != 1) o << " Zoom=" << form1.Zoom();
     return o.str();
 }
 

@@ -55,6 +55,7 @@ private:
     Error Select(const Line& line);
     Error Play(const Line& line);
     Error Menu(const Line& line);
+    Error Zoom(const Line& line);
 
     std::string PrintSettings();
     std::string PrintWindow();

@@ -7,8 +7,14 @@
 
 #include <cstdlib>
 
+// The platform may be chosen at build time: a test of what only a real platform does (its
+// accessibility bridge) runs on X, in a display of its own.
+#ifndef KB_TEST_PLATFORM
+#define KB_TEST_PLATFORM "offscreen"
+#endif
+
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", KB_TEST_PLATFORM);
     qputenv("SDL_AUDIODRIVER", "dummy");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());

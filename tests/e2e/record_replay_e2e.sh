@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A game recorded on the real program under Xvfb, with real X input, and replayed by the
 # simulator: Game A played for twenty seconds with the arrows and CTRL (single presses and held keys,
-# which the program repeats itself), then the clock shown with TIME, and Esc. The simulator,
+# which the program repeats itself), then the clock shown with TIME, by the mouse and by its key, and Esc. The simulator,
 # given the recording on its standard input, ends in the state the program printed as it ended.
 # With KB_E2E_SHOTS set to a folder, the screenshots are kept there.
 set -euo pipefail
@@ -46,6 +46,11 @@ xdotool mousedown 1
 sleep 0.3
 xdotool mouseup 1
 sleep 1.5
+# And by its key: T held and released.
+xdotool keydown t
+sleep 0.3
+xdotool keyup t
+sleep 1
 escape_ends_the_program
 
 printed() { grep -E "^$1 " "$work/app.log" | tail -n 1; }

@@ -126,6 +126,16 @@ Recording RecordASession() {
         device->ReleaseKeys();
         at(some(0, 3000));
     }
+    // The front panel by its keys: TIME pressed and released, GAME B pressed and the keyboard
+    // taken away while it is held.
+    device->PanelKeyDown(PanelButton::Time);
+    at(300);
+    device->PanelKeyUp(PanelButton::Time);
+    at(1500);
+    device->PanelKeyDown(PanelButton::GameB);
+    at(200);
+    device->ReleaseKeys();
+    at(some(0, 3000));
     device->ResetHiscores();
     at(5 * 60 * 1000 + 2000);
     device->Close();

@@ -519,21 +519,27 @@ void drawGameKey(QPainter& p, const QRect& box, bool pressed) {
         p.setPen(QPen(withAlpha(QColor(255, 255, 250), 200), 1.0));
         p.drawLine(QPointF(c.left() + 2.5, c.top() + 1.0), QPointF(c.right() - 2.5, c.top() + 1.0));
     } else {
+        // The same cap pushed into its well: lower by a pixel, in the well's shade, its face
+        // still lit, so that it reads as a held key beside the raised ones (as HIT does) and
+        // not as an empty hole.
         const QRectF c(b.left() + 1.5, b.top() + 1.5, 16.5, 8.5);
-        const QColor dark = cap.darker(175);
         p.setPen(Qt::NoPen);
-        p.setBrush(dark);
+        QLinearGradient face(c.topLeft(), c.bottomLeft());
+        face.setColorAt(0.0, cap.darker(150));
+        face.setColorAt(0.45, cap.darker(122));
+        face.setColorAt(1.0, cap.darker(138));
+        p.setBrush(face);
         p.drawPath(roundRect(c, 2.4));
         // shadow cast by the well's upper-left edge onto the sunken cap
         p.save();
         p.setClipPath(roundRect(c, 2.4), Qt::IntersectClip);
-        QLinearGradient top(c.topLeft(), c.topLeft() + QPointF(0, 3.5));
-        top.setColorAt(0.0, withAlpha(QColor(0, 0, 0), 210));
+        QLinearGradient top(c.topLeft(), c.topLeft() + QPointF(0, 2.0));
+        top.setColorAt(0.0, withAlpha(QColor(0, 0, 0), 150));
         top.setColorAt(1.0, withAlpha(QColor(0, 0, 0), 0));
         p.setBrush(top);
         p.drawRect(c);
-        QLinearGradient left(c.topLeft(), c.topLeft() + QPointF(3.0, 0));
-        left.setColorAt(0.0, withAlpha(QColor(0, 0, 0), 170));
+        QLinearGradient left(c.topLeft(), c.topLeft() + QPointF(1.5, 0));
+        left.setColorAt(0.0, withAlpha(QColor(0, 0, 0), 90));
         left.setColorAt(1.0, withAlpha(QColor(0, 0, 0), 0));
         p.setBrush(left);
         p.drawRect(c);
