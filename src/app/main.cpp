@@ -1,20 +1,27 @@
 // The desktop program: the device on screen, in real time, with real sound.
 #include "app/exit_deadline.h"
+#include "app/game_files.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
+#include "app/replay_player.h"
 #include "app/start_up.h"
 #include "app/system_wall_clock.h"
 #include "app/title.h"
+#include "device/recorder.h"
 #include "device/zoom.h"
+#include "settings/setting_names.h"
+#include "settings/settings_store.h"
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <optional>
 
 #ifndef KB_VERSION
@@ -38,15 +45,21 @@ Asked WhatIsAsked(int argc, char** argv) {
 }
 
 constexpr const char* kHelp =
-    "Usage: kernobrevo [--help | --version | --zoom N | QT-OPTION...]\n"
+    "Usage: kernobrevo [--help | --version | --zoom N | --record FILE | --replay FILE |\n"
+    "                   QT-OPTION...]\n"
     "The Kerno LCD handheld game on the desktop: Kerno the dog knocks the notes\n"
     "rising from the piano away with his hammer before they wake the birds.\n"
     "\n"
-    "  -h, --help   print this help and exit\n"
-    "  --version    print the version and exit\n"
-    "  --zoom N     show the device N times as large, 1 to 4 (kept for the next\n"
-    "               start; never larger than fits the screen); + and - on the\n"
-    "               device change it as well\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit\n"
+    "  --zoom N       show the device N times as large, 1 to 4 (kept for the next\n"
+    "                 start; never larger than fits the screen); + and - on the\n"
+    "                 device change it as well\n"
+    "  --record FILE  write the game to FILE as it is played: a script that\n"
+    "                 kernobrevo-sim replays to the same state; as the program\n"
+    "                 ends it prints that state on standard error\n"
+    "  --replay FILE  show the game recorded in FILE as it was played; the keyboard\n"
+    "                 and the mouse are ignored while it plays, Esc still ends it\n"
     "\n"
     "Other options are the Qt toolkit's, such as -platform NAME or -display DISPLAY.\n"
     "The program reads its SOUND folder and its texts in its current folder; the\n"
@@ -118,6 +131,29 @@ int main(int argc, char** argv) {
     // The toolkit takes the first thread that asks for its thread data as the main thread: this
     // one asks before any helper starts.
     QThread::currentThread();
+    const kb::GameFiles files = kb::TakeGameFiles(argc, argv);
+    if (!files.error.empty()) {
+        std::fprintf(stderr, "kernobrevo: %s\n", files.error.c_str());
+        return 2;
+    }
+    std::optional<kb::ReplayScript> replay;
+    if (!files.replay.empty()) {
+        std::string error;
+        replay = kb::ReplayScript::Load(files.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "kernobrevo: %s: %s\n", files.replay.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    std::unique_ptr<kb::RecordingFile> recording;
+    if (!files.record.empty()) {
+        recording = std::make_unique<kb::RecordingFile>(files.record);
+        std::string error;
+        if (!recording->Open(error)) {
+            std::fprintf(stderr, "kernobrevo: %s\n", error.c_str());
+            return 2;
+        }
+    }
     kb::FontWarmUp fonts;
     std::future<kb::AssetPictures> pictures =
         std::async(std::launch::async, [] { return kb::AssetPictures(); });
@@ -128,22 +164,58 @@ int main(int argc, char** argv) {
 
     // SDL2 comes in only when the player opens the sound.
     kb::DeferredSoundLibrary sound(kb::SoundModulePath());
-    kb::SystemWallClock wallClock;
+    kb::SystemWallClock systemClock;
+    std::unique_ptr<kb::Recorder> recorder;
+    if (recording)
+        recorder = std::make_unique<kb::Recorder>(
+            systemClock, [&recording](const std::string& line) { recording->Line(line); });
+    // A replay keeps the time of day and the best scores of its recording, and leaves the
+    // user's own settings alone.
+    kb::VirtualWallClock replayClock;
+    QTemporaryDir replaySettings;
+    QString settingsFile;
+    if (replay) {
+        settingsFile = replaySettings.filePath(QStringLiteral("KernoBrevo.conf"));
+        kb::SettingsStore seed(settingsFile);
+        seed.WriteInteger(kb::setting::HiScoreAWrite, replay->hiScoreA);
+        seed.WriteInteger(kb::setting::HiScoreBWrite, replay->hiScoreB);
+        // The size is the viewer's own.
+        seed.WriteInteger(kb::setting::Zoom, kb::SettingsStore().ReadInteger(
+                                                 kb::setting::Zoom, kb::setting::ZoomDefault));
+    }
+    kb::WallClock& wallClock = recorder ? recorder->Clock()
+                               : replay ? static_cast<kb::WallClock&>(replayClock)
+                                        : systemClock;
     kb::Program program(sound, wallClock, kb::DesktopServices::Real(), pictures.get(),
-                        kb::Program::DeviceWindow::ShownBeforeLauncher);
+                        kb::Program::DeviceWindow::ShownBeforeLauncher, settingsFile);
+    std::unique_ptr<kb::ReplayPlayer> player;
+    if (replay) {
+        replayClock.Attach(program.Timers());
+        player = std::make_unique<kb::ReplayPlayer>(program, replayClock, std::move(*replay));
+        app.installEventFilter(player.get());
+    }
     fonts.Join();
     // Kept as the keys keep it; PLAY shows the device at it.
     if (zoom) program.Device().StoreZoom(*zoom);
     for (const QString& error : program.Pictures().errors())
         std::fprintf(stderr, "kernobrevo: picture %s\n", qPrintable(error));
 
+    if (recorder) recorder->Start(program.Device());
     kb::TForm1& form1 = program.Form1();
     // The driver listens to the timers from here on: input and changes of the timers keep it in
     // step by themselves.
     kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
     form1.onClosed = [] { QCoreApplication::quit(); };
+    if (recorder || player) driver.RunEachAtItsMillisecond();
+    if (player) player->Start();
     driver.Rearm();
     const int status = app.exec();
+    if (recorder) {
+        // As its replay prints them.
+        for (const std::string& line : recorder->Finish())
+            std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
     kb::EndWithin(std::chrono::seconds(3), status);
     return status;
 }

@@ -24,8 +24,10 @@ std::string SoundModulePath() {
 }
 
 Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop,
-                 AssetPictures pictures, DeviceWindow deviceWindow)
-    : pictures_(std::move(pictures)), settings_(std::make_unique<SettingsStore>()),
+                 AssetPictures pictures, DeviceWindow deviceWindow, const QString& settingsFile)
+    : pictures_(std::move(pictures)),
+      settings_(settingsFile.isEmpty() ? std::make_unique<SettingsStore>()
+                                       : std::make_unique<SettingsStore>(settingsFile)),
       device_(
           std::make_unique<kb::Device>(std::cref(pictures_), soundLibrary, wallClock, *settings_)) {
     form1_ = std::make_unique<TForm1>(*device_, LoadOutline());

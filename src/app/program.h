@@ -27,9 +27,11 @@ public:
     // has the main window shown, off the screen until PLAY, before the launcher (see
     // TForm1::ShowUntilPlay); otherwise whoever runs the program shows it.
     enum class DeviceWindow { ShownByCaller, ShownBeforeLauncher };
+    // The settings are the user's own unless `settingsFile` names an INI file to keep them in.
     Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServices desktop,
             AssetPictures pictures = AssetPictures(),
-            DeviceWindow deviceWindow = DeviceWindow::ShownByCaller);
+            DeviceWindow deviceWindow = DeviceWindow::ShownByCaller,
+            const QString& settingsFile = QString());
     ~Program();
 
     kb::Device& Device() { return *device_; }

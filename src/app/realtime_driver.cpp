@@ -68,7 +68,11 @@ RealtimeDriver::~RealtimeDriver() {
 }
 
 void RealtimeDriver::Sync() {
-    scheduler_.CatchUpTo(NowNs() / 1'000'000);
+    const Millis now = NowNs() / 1'000'000;
+    if (onTime_)
+        scheduler_.AdvanceTo(std::max(now, scheduler_.Now()));
+    else
+        scheduler_.CatchUpTo(now);
 }
 
 void RealtimeDriver::Arm(Millis due) {

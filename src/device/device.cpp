@@ -2,6 +2,7 @@
 
 #include "device/hotspots.h"
 #include "device/zoom.h"
+#include "game/key_codes.h"
 #include "settings/setting_names.h"
 
 namespace kb {
@@ -35,6 +36,22 @@ bool Grabs(std::string_view control) {
     return control == Device::kPicture || control == "Sh_screen";
 }
 
+// One input operation, for the watcher: from here to the end of the scope.
+class Watching {
+public:
+    explicit Watching(InputWatcher* watcher) : watcher_(watcher) {
+        if (watcher_) watcher_->Begin();
+    }
+    ~Watching() {
+        if (watcher_) watcher_->Done();
+    }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+
+private:
+    InputWatcher* watcher_;
+};
+
 } // namespace
 
 Device::Device(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
@@ -50,24 +67,32 @@ Device::Device(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundL
 
 void Device::KeyDown(int code, unsigned physical) {
     Enter();
-    keys_.Press(code, physical);
+    const Watching input(watcher_);
+    if (keys_.Press(code, physical) && watcher_) watcher_->KeyDown(code);
 }
 
 void Device::KeyUp(int code, unsigned physical) {
     Enter();
-    keys_.Release(code, physical);
+    const Watching input(watcher_);
+    if (keys_.Release(code, physical) && watcher_) watcher_->KeyUp(code);
 }
 
 void Device::KeyRepeat(int code) {
     Enter();
+    const Watching input(watcher_);
+    if (watcher_) watcher_->KeyRepeat(code);
     keys_.RepeatOnce(code);
 }
 
 void Device::ReleaseKeys() {
     Enter();
+    const Watching input(watcher_);
+    for (const int code : {vk::Control, vk::Left, vk::Right})
+        if (keys_.Held(code) && watcher_) watcher_->KeyUp(code);
     keys_.ReleaseAll();
     if (PanelKeyHeld()) {
         const FrontPanelControl& c = *FrontPanelNamed(panelHeld_->control);
+        if (watcher_) watcher_->MouseUp(c.hotspot, MouseButton::Left);
         panelHeld_.reset();
         (core_.*c.release)(MouseButton::Left);
     }
@@ -75,6 +100,7 @@ void Device::ReleaseKeys() {
 
 void Device::SetKeyRepeat(std::optional<GameKeys::Repeat> repeat) {
     keys_.SetRepeat(repeat);
+    if (watcher_) watcher_->KeyRepeatSet(repeat);
 }
 
 Point Device::Origin(std::string_view control) {
@@ -86,6 +112,8 @@ Point Device::Origin(std::string_view control) {
 Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton button, Point at,
                                        MouseButtons held) {
     Enter();
+    const Watching input(watcher_);
+    if (watcher_) watcher_->MouseDown(control, button, at.x, at.y, held);
     const MouseButtons others = held & ~ButtonBit(button);
     // The first button down takes the capture, whatever an earlier capture left behind (a drag
     // the desktop took over ends with no release reaching the window).
@@ -109,11 +137,14 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
     return outcome;
 }
 
-Device::MouseOutcome Device::MouseUp(std::string_view, MouseButton button, MouseButtons held) {
+Device::MouseOutcome Device::MouseUp(std::string_view control, MouseButton button,
+                                     MouseButtons held) {
     MouseOutcome outcome;
     // No press of the window is held: the toolkit delivers no such release.
     if (!capture_) return outcome;
     Enter();
+    const Watching input(watcher_);
+    if (watcher_) watcher_->MouseUp(control, button);
     const std::string_view target = *capture_;
     if (!held) capture_.reset();
     if (const FrontPanelControl* c = FrontPanelNamed(target))
@@ -127,15 +158,25 @@ Device::MouseOutcome Device::MouseUp(std::string_view, MouseButton button, Mouse
 
 void Device::PanelKeyDown(PanelButton button) {
     Enter();
+    const Watching input(watcher_);
     const std::string_view control = HotspotOf(button);
-    if (TakePanel(control, true, MouseButton::Left))
-        (core_.*FrontPanelNamed(control)->press)(MouseButton::Left);
+    if (!TakePanel(control, true, MouseButton::Left)) return;
+    // A script reaches the front panel with the mouse: the key's press is a click in the
+    // button's middle.
+    if (watcher_)
+        for (const HotspotSpec& spec : Hotspots())
+            if (spec.name == control)
+                watcher_->MouseDown(control, MouseButton::Left, spec.box.w / 2, spec.box.h / 2,
+                                    ButtonBit(MouseButton::Left));
+    (core_.*FrontPanelNamed(control)->press)(MouseButton::Left);
 }
 
 void Device::PanelKeyUp(PanelButton button) {
     const std::string_view control = HotspotOf(button);
     if (!LetGoPanel(control, true, MouseButton::Left)) return;
     Enter();
+    const Watching input(watcher_);
+    if (watcher_) watcher_->MouseUp(control, MouseButton::Left);
     (core_.*FrontPanelNamed(control)->release)(MouseButton::Left);
 }
 
@@ -168,6 +209,7 @@ bool Device::FirstActivation() {
 
 void Device::Close() {
     Enter();
+    if (watcher_) watcher_->Closing();
     sound_.LiberaSuoni();
 }
 
@@ -177,6 +219,8 @@ int Device::StoredSoundMode() {
 
 bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
     Enter();
+    const Watching input(watcher_);
+    if (watcher_) watcher_->Play(choice);
     // The choice is stored before the sound is opened, so that a broken sound folder can put
     // its own value over it.
     int outputType = 0;
@@ -212,6 +256,8 @@ void Device::StoreZoom(int factor) {
 
 void Device::ResetHiscores() {
     Enter();
+    const Watching input(watcher_);
+    if (watcher_) watcher_->ResetHiscores();
     core_.HiScoreA = 0;
     core_.HiScoreB = 0;
     settings_.WriteInteger(setting::HiScoreAWrite, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/game_keys.h"
+#include "device/input_watcher.h"
 #include "device/launcher_actions.h"
 #include "device/panel_keys.h"
 #include "game/game_core.h"
@@ -89,6 +90,9 @@ public:
     MouseOutcome MouseUp(std::string_view control, MouseButton button, MouseButtons held);
     MouseOutcome MouseMove(std::string_view control, MouseButtons held);
 
+    // From now on every input operation is told to `watcher` (a Recorder).
+    void Watch(InputWatcher* watcher) { watcher_ = watcher; }
+
     // A front-panel button pressed and released by its key (panel_keys.h). The keys and the
     // mouse share the front panel: as with the mouse alone, one button at a time is held, and a
     // release acts only if its own press was taken. Losing the keyboard releases it.
@@ -138,6 +142,7 @@ private:
     // The control that took the first press of the buttons now held, if any.
     std::optional<std::string_view> capture_;
     bool menuOnRelease_ = false;
+    InputWatcher* watcher_ = nullptr;
     // The front-panel button whose press was taken and is still held, and by what.
     struct PanelHold {
         std::string_view control;

@@ -9,17 +9,17 @@ GameKeys::GameKeys(Scheduler& timers, std::function<void(int)> keyDown,
     : keyDown_(std::move(keyDown)), keyUp_(std::move(keyUp)),
       repeatTimer_(timers.Add("KeyRepeat", 1, [this] { RepeatDue(); })) {}
 
-void GameKeys::Press(int code, unsigned physical) {
+bool GameKeys::Press(int code, unsigned physical) {
     if (code >= 0) {
         std::set<unsigned>& keys = held_[code];
         const bool another = !keys.empty() && !keys.contains(physical);
         keys.insert(physical);
         // The second key of a code already down is ignored: the code stays down, and repeats.
-        if (another) return;
+        if (another) return false;
     }
     repeatTimer_.SetEnabled(false);
     repeating_ = -1;
-    if (code < 0) return;
+    if (code < 0) return true;
     keyDown_(code);
     if (IsGameKey(code) && repeat_) {
         repeating_ = code;
@@ -27,18 +27,20 @@ void GameKeys::Press(int code, unsigned physical) {
         repeatTimer_.SetInterval(repeat_->delay);
         repeatTimer_.SetEnabled(true);
     }
+    return true;
 }
 
-void GameKeys::Release(int code, unsigned physical) {
+bool GameKeys::Release(int code, unsigned physical) {
     const auto it = held_.find(code);
-    if (it == held_.end() || it->second.erase(physical) == 0) return; // released already
-    if (!it->second.empty()) return;
+    if (it == held_.end() || it->second.erase(physical) == 0) return false; // released already
+    if (!it->second.empty()) return false;
     held_.erase(it);
     if (code == repeating_) {
         repeatTimer_.SetEnabled(false);
         repeating_ = -1;
     }
     keyUp_(code);
+    return true;
 }
 
 void GameKeys::RepeatOnce(int code) {

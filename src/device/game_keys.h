@@ -28,13 +28,15 @@ public:
 
     // For presses from now on; none, no repeats.
     void SetRepeat(std::optional<Repeat> repeat) { repeat_ = repeat; }
+    std::optional<Repeat> RepeatSetting() const { return repeat_; }
 
     // A press or release of virtual key `code` by physical key `physical`. Two physical keys
     // with one code (both CTRL keys) hold the code down while either is held. A source that
     // does not tell physical keys apart passes the same value each time: then every press is a
-    // key-down of its own. A code of no key the device knows is -1.
-    void Press(int code, unsigned physical);
-    void Release(int code, unsigned physical);
+    // key-down of its own. A code of no key the device knows is -1. Each says whether it did
+    // anything: a press stops a repeat at least, a release gives a key-up.
+    bool Press(int code, unsigned physical);
+    bool Release(int code, unsigned physical);
     // One repeated key-down of a held key, as the repeat timer makes it; a plain press of a key
     // not held.
     void RepeatOnce(int code);

@@ -178,9 +178,10 @@ elif [ "$desktop" = weston-xwayland ]; then
   app_env=(QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY= DISPLAY=$xdisplay)
 fi
 
-# start_program: the program, in its run folder; its output goes to $work/app.log. A run after
-# another starts once the X server has let go of the last one's windows and the desktop has had
-# a moment to do the same, as when a person starts it again.
+# start_program: the program, in its run folder, with the arguments in `program_args` if that is
+# set; its output goes to $work/app.log. A run after another starts once the X server has let go
+# of the last one's windows and the desktop has had a moment to do the same, as when a person
+# starts it again.
 started=0
 start_program() {
   if [ $started = 1 ]; then
@@ -190,7 +191,7 @@ start_program() {
   fi
   started=1
   : > "$work/app.log"
-  (cd "$run_dir" && exec env "${app_env[@]}" "$program") >> "$work/app.log" 2>&1 &
+  (cd "$run_dir" && exec env "${app_env[@]}" "$program" ${program_args[@]+"${program_args[@]}"}) >> "$work/app.log" 2>&1 &
   app_pid=$!
 }
 

@@ -58,4 +58,17 @@ done
 
 mv "$prefix" "$tmp/moved"
 started_from_folder "$tmp/moved/games/kernobrevo" "$tmp/moved/share/kernobrevo"
+
+# A recording named by a relative path is written where the command was called, not in the
+# data folder the program runs in; it holds the start of the run as soon as that is played.
+mkdir "$tmp/caller"
+(cd "$tmp/caller" && exec env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$tmp/config" \
+  "$tmp/moved/games/kernobrevo" --record game.sim >/dev/null 2>&1) &
+pid=$!
+for _ in $(seq 100); do grep -q '^clock ' "$tmp/caller/game.sim" 2>/dev/null && break; sleep 0.05; done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+rm -rf "$tmp/config"
+grep -q '^clock ' "$tmp/caller/game.sim" 2>/dev/null || fail "no recording in the caller's folder"
+[ ! -e "$tmp/moved/share/kernobrevo/game.sim" ] || fail "the recording went to the data folder"
 echo "install tree: ok"
