@@ -8,7 +8,7 @@
 const { spawn } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
-const { browser, at, play } = require("../../tests/web/support");
+const { browser, play, click } = require("../../tests/web/support");
 
 const root = path.resolve(__dirname, "../..");
 const site = path.resolve(process.argv[2] || path.join(root, "build/web/site"));
@@ -84,13 +84,6 @@ async function measure(page, session, during = async () => {}) {
   }
   return { runs: late.length, p50: quantile(late, 0.5), p99: quantile(late, 0.99), max: late[late.length - 1],
            renderer: (100 * renderer) / wall, all: (100 * all) / wall, main: (100 * (taskAfter - taskBefore)) / wall };
-}
-
-const control = { gameb: [214, 451], time: [244, 451], acl: [166, 482] };
-async function click(page, name) {
-  await page.mouse.move(...(await at(page, ...control[name])));
-  await page.mouse.down();
-  await page.mouse.up();
 }
 
 // A simple player inside the page, as the desktop's benchmark has one inside the program: every

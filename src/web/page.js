@@ -60,9 +60,40 @@
   function fire() {
     wake = null;
     if (lateness && lateness.length < 1e6) lateness.push(clockNow() - wakeFor);
-    M._kb_catch_up(clockNow());
-    settle();
+    catchUp(clockNow());
     rearmer.port2.postMessage(0);
+  }
+
+  // A wake-up, however late it comes (a tab in the background, whose timers the browser holds
+  // back): every overdue timer runs once, now, as in a desktop program stopped and continued.
+  function catchUp(now) {
+    M._kb_catch_up(now);
+    settle();
+  }
+
+  // The page's own delays (the long press): on the page's clock, or with ?test on the virtual
+  // one, where kbTest.wait runs them at their time, after the device's runs of that time.
+  const delays = new Set();
+  function later(action, ms) {
+    if (!test) return setTimeout(action, ms);
+    const delay = { action, due: M._kb_now() + ms };
+    delays.add(delay);
+    return delay;
+  }
+  function cancel(delay) {
+    if (test) delays.delete(delay);
+    else clearTimeout(delay);
+  }
+  function waitVirtually(ms) {
+    const until = M._kb_now() + ms;
+    for (;;) {
+      const next = [...delays].filter((d) => d.due <= until).sort((a, b) => a.due - b.due)[0];
+      if (!next) break;
+      handle(() => M._kb_wait(next.due - M._kb_now()));
+      delays.delete(next);
+      next.action();
+    }
+    handle(() => M._kb_wait(until - M._kb_now()));
   }
 
   // Every entry into the device: the timers are brought to the present first, so that what the
@@ -449,8 +480,8 @@
         mouse(Mouse.down, control, 0, x, y);
       } else {
         touch = {};
-        clearTimeout(longPress);
-        longPress = setTimeout(() => { longPress = null; openMenu(event.clientX, event.clientY); }, LONG_PRESS);
+        cancel(longPress);
+        longPress = later(() => { longPress = null; openMenu(event.clientX, event.clientY); }, LONG_PRESS);
       }
     }
     if (touch.key !== undefined) {
@@ -469,7 +500,7 @@
       const b = box(touch.control);
       handle(() => M._kb_mouse(Mouse.up, touch.control, 0, b.w >> 1, b.h >> 1, 0));
     } else {
-      clearTimeout(longPress);
+      cancel(longPress);
       longPress = null;
     }
   }
@@ -512,7 +543,12 @@
     if (!test) return;
     Object.assign(window.kbTest, {
       clock: (h, m, s, ms) => M._kb_set_clock(h, m, s, ms),
-      wait: (ms) => handle(() => M._kb_wait(ms)),
+      now: () => M._kb_now(),
+      wait: waitVirtually,
+      trace: (on) => M._kb_trace(on),
+      takeTrace: () => M.UTF8ToString(M._kb_take_trace()),
+      // The page's wake-up comes `ms` late, as in a tab in the background.
+      stall: (ms) => catchUp(M._kb_now() + ms),
     });
   }
 
