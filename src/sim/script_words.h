@@ -2,8 +2,10 @@
 
 #include "time/wall_clock.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // How a line of a simulator script reads, for the native simulator and for the device's script
@@ -19,5 +21,31 @@ std::string Rest(const std::string& line);
 std::optional<long long> Number(const std::string& text, long long low, long long high);
 // HH:MM:SS.mmm, digits only.
 std::optional<TimeOfDay> ParseTimeOfDay(const std::string& text);
+
+// A point on the screen, or in a control's coordinates.
+struct Place {
+    long long x = 0;
+    long long y = 0;
+};
+
+// `mouse down|up CONTROL [BUTTON [X Y]]` or `mouse move CONTROL X Y [BUTTON...]`, read.
+struct MouseLine {
+    enum class Action { Down, Up, Move };
+    Action action = Action::Down;
+    std::string control;
+    std::string button = "left";   // of a press or a release
+    std::optional<Place> point;    // in the control's coordinates; given for every move
+    std::vector<std::string> held; // of a move: the buttons named, each left, right or middle
+};
+
+// Where on the screen a control's (0, 0) lies now; none for a name of no control.
+using ControlPlace = std::function<std::optional<Place>(const std::string& name)>;
+
+// The mouse line's words read, or the reason it is refused. A point must stay a coordinate of
+// the screen where it lies, so that the toolkit's integer points hold it; on a device shown at
+// `scale` times its size, a point lies that many times as far from the control's corner.
+std::variant<MouseLine, std::string> ReadMouseLine(const std::vector<std::string>& words,
+                                                   const ControlPlace& placeOf,
+                                                   long long scale = 1);
 
 } // namespace kb::script

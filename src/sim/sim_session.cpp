@@ -20,7 +20,6 @@
 #include <QPushButton>
 
 #include <charconv>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -37,8 +36,6 @@ using script::Words;
 
 constexpr long long kMaxWait = 1'000'000'000'000LL;      // 10^12 ms
 constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
-// Pointer positions stay far inside what the toolkit's integer coordinates hold.
-constexpr long long kMaxCoordinate = 1'000'000'000LL;
 
 std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
     if (name == "left") return Qt::LeftButton;
@@ -265,49 +262,33 @@ void SimSession::LoseKeyboard() {
 }
 
 SimSession::Error SimSession::Mouse(const Line& line) {
-    const std::vector<std::string>& w = line.words;
-    if (w.size() < 3) return "mouse takes down, up or move and a control";
-    const std::string& action = w[1];
-    QWidget* control = ControlNamed(program_->Form1(), w[2]);
-    if (!control) return "no control " + w[2];
+    TForm1& form1 = program_->Form1();
     // Points are given at 1x whatever the zoom, and reach the window where they are shown.
-    const int factor = program_->Form1().Zoom();
-    QPoint at(control->width() / factor / 2 * factor, control->height() / factor / 2 * factor);
-    auto point = [&](const std::string& x, const std::string& y) -> Error {
-        const auto px = Number(x, -kMaxCoordinate, kMaxCoordinate);
-        const auto py = Number(y, -kMaxCoordinate, kMaxCoordinate);
-        if (!px || !py) return "not a point: " + x + " " + y;
-        // Where the pointer is on the screen must stay a coordinate too.
-        const QPoint origin = control->mapToGlobal(QPoint(0, 0));
-        if (std::llabs(origin.x() + *px * factor) > kMaxCoordinate ||
-            std::llabs(origin.y() + *py * factor) > kMaxCoordinate)
-            return "the point " + x + " " + y + " lies outside the screen's coordinates";
-        at = QPoint(static_cast<int>(*px * factor), static_cast<int>(*py * factor));
-        return std::nullopt;
-    };
-    if (action == "down" || action == "up") {
-        if (w.size() != 3 && w.size() != 4 && w.size() != 6)
-            return "mouse " + action + " takes a control, a button and a point";
-        const std::string buttonName = w.size() >= 4 ? w[3] : "left";
-        const auto button = ButtonNamed(buttonName);
-        if (!button) return "no mouse button " + buttonName;
-        if (w.size() == 6)
-            if (auto bad = point(w[4], w[5])) return bad;
-        return MouseButtonEvent(action == "down", control, *button, buttonName, at);
-    }
-    if (action == "move") {
-        if (w.size() < 5) return "mouse move takes a control and a point";
-        if (auto bad = point(w[3], w[4])) return bad;
+    const int factor = form1.Zoom();
+    const auto read = script::ReadMouseLine(
+        line.words,
+        [&](const std::string& name) -> std::optional<script::Place> {
+            const QWidget* control = ControlNamed(form1, name);
+            if (!control) return std::nullopt;
+            const QPoint origin = control->mapToGlobal(QPoint(0, 0));
+            return script::Place{origin.x(), origin.y()};
+        },
+        factor);
+    if (const auto* error = std::get_if<std::string>(&read)) return *error;
+    const auto& mouse = std::get<script::MouseLine>(read);
+    QWidget* control = ControlNamed(form1, mouse.control);
+    const QPoint at = mouse.point ? QPoint(static_cast<int>(mouse.point->x * factor),
+                                           static_cast<int>(mouse.point->y * factor))
+                                  : QPoint(control->width() / factor / 2 * factor,
+                                           control->height() / factor / 2 * factor);
+    if (mouse.action == script::MouseLine::Action::Move) {
         Qt::MouseButtons buttons;
-        for (std::size_t i = 5; i < w.size(); ++i) {
-            const auto b = ButtonNamed(w[i]);
-            if (!b) return "no mouse button " + w[i];
-            buttons |= *b;
-        }
+        for (const std::string& b : mouse.held) buttons |= *ButtonNamed(b);
         MouseEvent(control, QEvent::MouseMove, Qt::NoButton, buttons, at);
         return std::nullopt;
     }
-    return "mouse takes down, up or move";
+    return MouseButtonEvent(mouse.action == script::MouseLine::Action::Down, control,
+                            *ButtonNamed(mouse.button), mouse.button, at);
 }
 
 SimSession::Error SimSession::MouseButtonEvent(bool down, QWidget* control, Qt::MouseButton button,

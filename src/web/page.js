@@ -6,7 +6,10 @@
 (() => {
   const WIDTH = 329;
   const HEIGHT = 580;
-  const test = new URLSearchParams(location.search).has("test");
+  const query = new URLSearchParams(location.search);
+  const test = query.has("test");
+  // With ?bench the page keeps how late each of its wake-ups came, for bench/web.
+  const lateness = query.has("bench") ? [] : null;
   const $ = (id) => document.getElementById(id);
 
   // The device's C interface (web_device.h).
@@ -49,11 +52,48 @@
     wake = setTimeout(fire, Math.max(0, Math.ceil(due - clockNow())));
   }
 
+  // The next wake-up is armed from a task of its own: armed from the timer's own callback, it
+  // would be a nested timeout, which the browser holds back to 4 ms after a few.
+  const rearmer = new MessageChannel();
+  rearmer.port1.onmessage = () => rearm();
+
   function fire() {
     wake = null;
-    M._kb_catch_up(clockNow());
+    if (lateness && lateness.length < 1e6) lateness.push(clockNow() - wakeFor);
+    catchUp(clockNow());
+    rearmer.port2.postMessage(0);
+  }
+
+  // A wake-up, however late it comes (a tab in the background, whose timers the browser holds
+  // back): every overdue timer runs once, now, as in a desktop program stopped and continued.
+  function catchUp(now) {
+    M._kb_catch_up(now);
     settle();
-    rearm();
+  }
+
+  // The page's own delays (the long press): on the page's clock, or with ?test on the virtual
+  // one, where kbTest.wait runs them at their time, after the device's runs of that time.
+  const delays = new Set();
+  function later(action, ms) {
+    if (!test) return setTimeout(action, ms);
+    const delay = { action, due: M._kb_now() + ms };
+    delays.add(delay);
+    return delay;
+  }
+  function cancel(delay) {
+    if (test) delays.delete(delay);
+    else clearTimeout(delay);
+  }
+  function waitVirtually(ms) {
+    const until = M._kb_now() + ms;
+    for (;;) {
+      const next = [...delays].filter((d) => d.due <= until).sort((a, b) => a.due - b.due)[0];
+      if (!next) break;
+      handle(() => M._kb_wait(next.due - M._kb_now()));
+      delays.delete(next);
+      next.action();
+    }
+    handle(() => M._kb_wait(until - M._kb_now()));
   }
 
   // Every entry into the device: the timers are brought to the present first, so that what the
@@ -68,19 +108,27 @@
   }
 
   // ---- The screen -----------------------------------------------------------------------------
+  // The canvas reads the device's frame where it lies, in the module's memory; a grown memory
+  // is a new buffer, and the view is made again.
   function draw(x, y, w, h) {
-    const pixels = M.HEAPU8.subarray(M._kb_frame(), M._kb_frame() + WIDTH * HEIGHT * 4);
-    if (!frame) frame = new ImageData(WIDTH, HEIGHT);
-    for (let row = y; row < y + h; ++row) {
-      const at = (row * WIDTH + x) * 4;
-      frame.data.set(pixels.subarray(at, at + w * 4), at);
-    }
+    if (!frame || frame.data.buffer !== M.HEAPU8.buffer)
+      frame = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, M._kb_frame(), WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
     context.putImageData(frame, 0, 0, x, y, w, h);
   }
 
+  // One put of the box around every change: a put costs the browser about as much for a few
+  // pixels as for many.
   function settle() {
     const boxes = M._kb_settle();
-    for (let i = 0; i < boxes; ++i) draw(M._kb_box(i, 0), M._kb_box(i, 1), M._kb_box(i, 2), M._kb_box(i, 3));
+    let left = WIDTH, top = HEIGHT, right = 0, bottom = 0;
+    for (let i = 0; i < boxes; ++i) {
+      const x = M._kb_box(i, 0), y = M._kb_box(i, 1);
+      left = Math.min(left, x);
+      top = Math.min(top, y);
+      right = Math.max(right, x + M._kb_box(i, 2));
+      bottom = Math.max(bottom, y + M._kb_box(i, 3));
+    }
+    if (right > left && bottom > top) draw(left, top, right - left, bottom - top);
     playSounds();
   }
 
@@ -112,9 +160,42 @@
 
   // ---- Sound: the calls the device queued, over WebAudio ------------------------------------
   let audio = null;
+  let silentWhy = null;    // why PLAY found no output, until the first sound says it
   let channels = 0;
   const buffers = new Map();
   const playing = new Set();
+  // As the desktop closes its output after a quiet spell, the page suspends its own: an output
+  // left running wakes the page every few milliseconds while nothing sounds.
+  const QUIET_SPELL = 3000;
+  let quiet = null;
+
+  // PLAY is the user's gesture that lets the page make sound. With no output to open (no
+  // WebAudio at all, or none that starts) the game goes on silently.
+  function openAudio() {
+    try {
+      // At the desktop's mix rate the samples need no resampling, and the output costs least.
+      try {
+        audio = new AudioContext({ sampleRate: 22050 });
+      } catch (error) {
+        audio = new AudioContext();
+      }
+      audio.resume();
+      hush();
+    } catch (error) {
+      audio = null;
+      silentWhy = (error && error.message) || String(error);
+    }
+  }
+
+  function hush() {
+    clearTimeout(quiet);
+    quiet = setTimeout(() => { if (playing.size === 0) audio.suspend(); }, QUIET_SPELL);
+  }
+
+  function resumeAudio() {
+    clearTimeout(quiet);
+    if (audio.state === "suspended") audio.resume();
+  }
 
   function playSounds() {
     const calls = M._kb_take_sound_calls();
@@ -143,14 +224,23 @@
   }
 
   function play(handle) {
+    if (silentWhy !== null) {
+      // Said once, at the first sound, in the desktop's words.
+      console.warn(`kernobrevo: no sound output was found (${silentWhy}); the game is silent`);
+      silentWhy = null;
+    }
     const buffer = buffers.get(handle);
     // With every channel busy the request is dropped, as the mixer drops it.
     if (!audio || !buffer || playing.size >= channels) return;
+    resumeAudio();
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
     source.handle = handle;
-    source.onended = () => playing.delete(source);
+    source.onended = () => {
+      playing.delete(source);
+      if (playing.size === 0) hush();
+    };
     playing.add(source);
     source.start();
   }
@@ -166,7 +256,10 @@
 
   function beep() {
     try {
-      audio = audio || new AudioContext();
+      if (!audio) openAudio();
+      if (!audio) return;
+      resumeAudio();
+      hush();
       const tone = audio.createOscillator(), gain = audio.createGain();
       tone.frequency.value = 880;
       gain.gain.value = 0.1;
@@ -198,7 +291,7 @@
     const stored = M._kb_stored_sound_mode();
     list.value = stored >= 0 && stored <= 2 ? String(stored) : "";
     playButton.disabled = list.value === "";
-    $("launcher").hidden = false;
+    $("launcher").classList.remove("booting");
   }
 
   list.addEventListener("change", () => { if (list.value !== "") playButton.disabled = false; });
@@ -208,14 +301,8 @@
     if (played || list.value === "") return;
     played = true;
     const entry = Number(list.value);
-    // PLAY is the user's gesture that lets the page make sound.
     if (entry !== 2) {
-      try {
-        audio = new AudioContext({ sampleRate: 22050 });
-      } catch (error) {
-        audio = new AudioContext();
-      }
-      audio.resume();
+      openAudio();
       await samplesFetched;
     }
     const loaded = handle(() => M._kb_play(entry));
@@ -250,8 +337,15 @@
 
   // ---- The menu and the About box -------------------------------------------------------------
   const menu = $("menu");
+  let fotoShown = false;
   const actions = {
-    about: () => { $("about").hidden = false; $("about").querySelector(".close").focus(); },
+    about: () => {
+      // Its picture is drawn when it is first wanted, not while the page starts.
+      if (!fotoShown) showPicture("foto", "Im_Foto");
+      fotoShown = true;
+      $("about").hidden = false;
+      $("about").querySelector(".close").focus();
+    },
     readme: () => open("readme.txt", "_blank"),
     whatsnew: () => open("whatsnew.txt", "_blank"),
     // A manual the server does not have fails silently, as the shell's open does.
@@ -386,8 +480,8 @@
         mouse(Mouse.down, control, 0, x, y);
       } else {
         touch = {};
-        clearTimeout(longPress);
-        longPress = setTimeout(() => { longPress = null; openMenu(event.clientX, event.clientY); }, LONG_PRESS);
+        cancel(longPress);
+        longPress = later(() => { longPress = null; openMenu(event.clientX, event.clientY); }, LONG_PRESS);
       }
     }
     if (touch.key !== undefined) {
@@ -406,7 +500,7 @@
       const b = box(touch.control);
       handle(() => M._kb_mouse(Mouse.up, touch.control, 0, b.w >> 1, b.h >> 1, 0));
     } else {
-      clearTimeout(longPress);
+      cancel(longPress);
       longPress = null;
     }
   }
@@ -433,9 +527,9 @@
     M._kb_set_repeat(REPEAT_DELAY, REPEAT_EVERY);
     M._kb_settle();
     draw(0, 0, WIDTH, HEIGHT);
-    showPicture("foto", "Im_Foto");
-    samplesFetched = fetchSamples();
     showLauncher();
+    // The samples are wanted at PLAY, not for the launcher: fetched once it is on the screen.
+    samplesFetched = new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(fetchSamples()))));
     rearm();
     exposeTests();
     document.documentElement.dataset.ready = "1";
@@ -445,10 +539,16 @@
   // the test moves, as the simulator's does.
   function exposeTests() {
     window.kbTest = { print: (what) => M.UTF8ToString(M.ccall("kb_print", "number", ["string"], [what])) };
+    if (lateness) window.kbTest.lateness = () => lateness.splice(0);
     if (!test) return;
     Object.assign(window.kbTest, {
       clock: (h, m, s, ms) => M._kb_set_clock(h, m, s, ms),
-      wait: (ms) => handle(() => M._kb_wait(ms)),
+      now: () => M._kb_now(),
+      wait: waitVirtually,
+      trace: (on) => M._kb_trace(on),
+      takeTrace: () => M.UTF8ToString(M._kb_take_trace()),
+      // The page's wake-up comes `ms` late, as in a tab in the background.
+      stall: (ms) => catchUp(M._kb_now() + ms),
     });
   }
 

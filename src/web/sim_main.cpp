@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -29,7 +30,6 @@ using kb::script::Words;
 
 constexpr long long kMaxWait = 1'000'000'000'000LL;      // 10^12 ms
 constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
-constexpr long long kMaxCoordinate = 1'000'000'000LL;
 // The device's virtual-key code of a key named as the simulator names it; -1 for a code of no
 // key the device reads (the desktop's key table knows the letters, the digits and these).
 std::optional<int> KeyNamed(const std::string& name, bool& menuKey) {
@@ -63,7 +63,15 @@ private:
                      ? kb_stored_sound_mode()
                      : -1;
     bool played_ = false;
+    // Where the desktop's window stands, since the simulator refuses a point that would lie
+    // outside the screen's coordinates: off the screen until PLAY, then in the middle of the
+    // simulator's screen (its default size: `screen` is the desktop's alone), and wherever a
+    // drag of the picture takes it.
+    kb::script::Place window_{-400, 0};
+    kb::script::Place dragOffset_;
 };
+
+constexpr kb::script::Place kPlayedWindow{(1024 - 329) / 2, (768 - 580) / 2};
 
 std::optional<std::string> Driver::Execute(const std::string& rawLine) {
     const std::string line = rawLine.substr(0, rawLine.find_last_not_of(" \t\r\n\v\f") + 1);
@@ -127,6 +135,7 @@ std::optional<std::string> Driver::Execute(const std::string& rawLine) {
                       << static_cast<long long>(kb_now()) << '\n';
             std::exit(0);
         }
+        window_ = kPlayedWindow;
     } else {
         return "unknown command " + cmd;
     }
@@ -134,47 +143,48 @@ std::optional<std::string> Driver::Execute(const std::string& rawLine) {
     return error;
 }
 
-std::optional<std::string> Driver::Mouse(const std::vector<std::string>& w) {
-    if (w.size() < 3) return "mouse takes down, up or move and a control";
+std::optional<int> ControlNamed(const std::string& name) {
     static const std::map<std::string, int> controls = {
         {"gamea", KB_GAMEA}, {"gameb", KB_GAMEB},   {"time", KB_TIME},
         {"acl", KB_ACL},     {"alarm", KB_ALARM},   {"movement", KB_MOVEMENT},
         {"hit", KB_HIT},     {"screen", KB_SCREEN}, {"base", KB_BASE}};
-    const auto c = controls.find(w[2]);
-    if (c == controls.end()) return "no control " + w[2];
-    const std::string& action = w[1];
-    int x = -2'000'000'000, y = 0;
-    const auto point = [&](const std::string& px,
-                           const std::string& py) -> std::optional<std::string> {
-        const auto vx = Number(px, -kMaxCoordinate, kMaxCoordinate);
-        const auto vy = Number(py, -kMaxCoordinate, kMaxCoordinate);
-        if (!vx || !vy) return "not a point: " + px + " " + py;
-        x = static_cast<int>(*vx);
-        y = static_cast<int>(*vy);
-        return std::nullopt;
+    const auto c = controls.find(name);
+    return c == controls.end() ? std::nullopt : std::optional<int>(c->second);
+}
+
+std::optional<std::string> Driver::Mouse(const std::vector<std::string>& w) {
+    using kb::script::MouseLine;
+    using kb::script::Place;
+    const auto originOf = [this](int control) {
+        return Place{window_.x + kb_control_box(control, 0),
+                     window_.y + kb_control_box(control, 1)};
     };
-    if (action == "down" || action == "up") {
-        if (w.size() != 3 && w.size() != 4 && w.size() != 6)
-            return "mouse " + action + " takes a control, a button and a point";
-        const std::string buttonName = w.size() >= 4 ? w[3] : "left";
-        const auto button = ButtonNamed(buttonName);
-        if (!button) return "no mouse button " + buttonName;
-        if (w.size() == 6)
-            if (auto bad = point(w[4], w[5])) return bad;
-        const int answer =
-            kb_mouse(action == "down" ? KB_MOUSE_DOWN : KB_MOUSE_UP, c->second, *button, x, y, 0);
-        if (answer == KB_MOUSE_HELD_ALREADY) return "the " + buttonName + " button is held already";
+    const auto read =
+        kb::script::ReadMouseLine(w, [&](const std::string& name) -> std::optional<Place> {
+            const auto control = ControlNamed(name);
+            return control ? std::optional<Place>(originOf(*control)) : std::nullopt;
+        });
+    if (const auto* error = std::get_if<std::string>(&read)) return *error;
+    const auto& mouse = std::get<MouseLine>(read);
+    const int control = *ControlNamed(mouse.control);
+    const Place at =
+        mouse.point.value_or(Place{kb_control_box(control, 2) / 2, kb_control_box(control, 3) / 2});
+    const Place origin = originOf(control);
+    const Place onScreen{origin.x + at.x, origin.y + at.y};
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    if (mouse.action == MouseLine::Action::Move) {
+        int held = 0;
+        for (const std::string& b : mouse.held) held |= 1 << *ButtonNamed(b);
+        if (kb_mouse(KB_MOUSE_MOVE, control, KB_LEFT, x, y, held) == KB_MOUSE_DRAGS)
+            window_ = {onScreen.x - dragOffset_.x, onScreen.y - dragOffset_.y};
         return std::nullopt;
     }
-    if (action == "move") {
-        if (w.size() < 5) return "mouse move takes a control and a point";
-        if (auto bad = point(w[3], w[4])) return bad;
-        for (std::size_t i = 5; i < w.size(); ++i)
-            if (!ButtonNamed(w[i])) return "no mouse button " + w[i];
-        kb_mouse(KB_MOUSE_MOVE, c->second, KB_LEFT, x, y, 0);
-        return std::nullopt;
-    }
-    return "mouse takes down, up or move";
+    const bool down = mouse.action == MouseLine::Action::Down;
+    const int answer =
+        kb_mouse(down ? KB_MOUSE_DOWN : KB_MOUSE_UP, control, *ButtonNamed(mouse.button), x, y, 0);
+    if (answer == KB_MOUSE_HELD_ALREADY) return "the " + mouse.button + " button is held already";
+    if (answer == KB_MOUSE_GRABS) dragOffset_ = {onScreen.x - window_.x, onScreen.y - window_.y};
+    return std::nullopt;
 }
 
 std::optional<std::string> Driver::Key(const std::vector<std::string>& w) {

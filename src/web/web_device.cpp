@@ -201,11 +201,15 @@ EMSCRIPTEN_KEEPALIVE int kb_control_box(int control, int field) {
 
 EMSCRIPTEN_KEEPALIVE int kb_mouse(int action, int control, int button, int x, int y,
                                   int heldButtons) {
-    // A drag of the picture moves nothing in a page, and a control reads no moves.
-    (void)heldButtons;
-    if (control < 0 || control > KB_BASE || action == KB_MOUSE_MOVE) return KB_MOUSE_DONE;
+    if (control < 0 || control > KB_BASE) return KB_MOUSE_DONE;
     kb::Run& r = *run;
     const std::string_view name = kb::kControls[static_cast<std::size_t>(control)];
+    if (action == KB_MOUSE_MOVE) {
+        kb::MouseButtons held = 0;
+        for (int b : {KB_LEFT, KB_RIGHT, KB_MIDDLE})
+            if (heldButtons & (1 << b)) held |= kb::ButtonBit(kb::ButtonOf(b));
+        return r.device.MouseMove(name, held).dragsPicture ? KB_MOUSE_DRAGS : KB_MOUSE_DONE;
+    }
     const kb::MouseButton pressed = kb::ButtonOf(button);
     const kb::MouseButtons bit = kb::ButtonBit(pressed);
     if (action == KB_MOUSE_DOWN) {
@@ -213,8 +217,8 @@ EMSCRIPTEN_KEEPALIVE int kb_mouse(int action, int control, int button, int x, in
         r.held |= bit;
         const kb::Rect box = kb::BoxOf(control);
         const kb::Point at = x <= kb::kMiddle ? kb::Point{box.w / 2, box.h / 2} : kb::Point{x, y};
-        r.device.MouseDown(name, pressed, at, r.held);
-        return KB_MOUSE_DONE;
+        return r.device.MouseDown(name, pressed, at, r.held).grabsPicture ? KB_MOUSE_GRABS
+                                                                          : KB_MOUSE_DONE;
     }
     // No release comes of a button the page saw no press of.
     if (!(r.held & bit)) return KB_MOUSE_DONE;

@@ -21,8 +21,16 @@ enum KbControl {
 };
 enum KbMouseAction { KB_MOUSE_DOWN, KB_MOUSE_UP, KB_MOUSE_MOVE };
 enum KbMouseButton { KB_LEFT, KB_RIGHT, KB_MIDDLE };
-// What kb_mouse answers.
-enum KbMouseAnswer { KB_MOUSE_DONE = 0, KB_MOUSE_MENU = 1, KB_MOUSE_HELD_ALREADY = 2 };
+// What kb_mouse answers: the menu opens (a release); the button is held already (a press); the
+// press took the picture, which the moves with the left button held then drag (a page leaves
+// the device where it is; the script driver keeps where the desktop's window would be).
+enum KbMouseAnswer {
+    KB_MOUSE_DONE = 0,
+    KB_MOUSE_MENU = 1,
+    KB_MOUSE_HELD_ALREADY = 2,
+    KB_MOUSE_GRABS = 3,
+    KB_MOUSE_DRAGS = 4
+};
 // The launcher's entries, in the order of the stored sound mode.
 enum KbSoundEntry { KB_WINDOWS_MM, KB_DIRECTSOUND, KB_NO_SOUND };
 
@@ -56,7 +64,7 @@ int kb_control_at(int x, int y);
 int kb_control_box(int control, int field);
 // A press, release or move on a control, at (x, y) in its coordinates (or its middle when x is
 // below -1e9), with the mouse's capture: while a button is held everything goes to the control
-// that took the first press.
+// that took the first press. `heldButtons` are a move's, a bit (1 << KbMouseButton) each.
 int kb_mouse(int action, int control, int button, int x, int y, int heldButtons);
 
 // Composites what changed since the last call; gives the number of changed boxes.

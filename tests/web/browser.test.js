@@ -1,39 +1,11 @@
 // The site in headless Chromium: the same pixels as the desktop's simulator after the same
 // inputs at the same virtual time, and what a person does in real time.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
-const fs = require("node:fs");
-const os = require("node:os");
-const path = require("node:path");
-const { serve, browser, open, at, play } = require("./support");
+const { serve, onSite, open, at, play, simulate, control, click, print } = require("./support");
 
-const sim = process.env.KB_SIM || path.resolve(__dirname, "../../build/ci/run/kernobrevo-sim");
-let server, chromium;
-before(async () => {
-  server = await serve();
-  chromium = await browser();
-});
-after(async () => {
-  await chromium.close();
-  server.close();
-});
-
-// The native simulator's run of a script, in a copy of its run folder with settings of its own.
-function simulate(script) {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), "kb-sim-"));
-  try {
-    fs.cpSync(path.join(path.dirname(sim), "SOUND"), path.join(work, "SOUND"), { recursive: true });
-    const shot = path.join(work, "shot.png");
-    const out = execFileSync(sim, [], { cwd: work, input: `${script}\nshot ${shot}\n`,
-                                        env: { ...process.env, XDG_CONFIG_HOME: work } }).toString();
-    const rgba = execFileSync("convert", [shot, "-depth", "8", "rgba:-"], { maxBuffer: 1 << 24 });
-    return { out, rgba };
-  } finally {
-    fs.rmSync(work, { recursive: true, force: true });
-  }
-}
+const site = onSite();
 
 async function canvasPixels(page) {
   return Buffer.from(await page.$eval("#device", (c) =>
@@ -68,7 +40,7 @@ const game = [
 ];
 
 test("the canvas shows the simulator's shot to the pixel after the same inputs at the same time", async () => {
-  const page = await open(chromium, `${server.url}?test`);
+  const page = await open(site.chromium, `${site.server.url}?test`);
   await play(page);
   const prints = ["state", "lit", "readout", "timers"];
   const native = simulate(["select Windows MM", "play", ...game.map(([line]) => line),
@@ -83,16 +55,9 @@ test("the canvas shows the simulator's shot to the pixel after the same inputs a
   await page.close();
 });
 
-const control = { gamea: [184, 451], time: [244, 451], hit: [246, 491] };
-async function click(page, name) {
-  await page.mouse.move(...(await at(page, ...control[name])));
-  await page.mouse.down();
-  await page.mouse.up();
-}
-const print = (page, what) => page.evaluate((w) => kbTest.print(w), what);
 
 test("in real time the clock's readout follows the page's clock", async () => {
-  const page = await open(chromium, server.url);
+  const page = await open(site.chromium, site.server.url);
   await play(page, "(no sound)");
   await click(page, "time");
   // The clock shows from its first tick, a millisecond after the release.
@@ -113,7 +78,7 @@ test("in real time the clock's readout follows the page's clock", async () => {
 });
 
 test("a best score stored under any spelling survives a reload", async () => {
-  const page = await open(chromium, server.url);
+  const page = await open(site.chromium, site.server.url);
   await page.evaluate(() => localStorage.setItem("Orvane/KernoBrevo/hiscorea", "57"));
   await page.reload();
   await page.waitForSelector("html[data-ready]");
@@ -127,7 +92,7 @@ test("a best score stored under any spelling survives a reload", async () => {
 });
 
 test("a touch on HIT is CTRL held: the hammer strikes", async () => {
-  const page = await open(chromium, `${server.url}?test`, { viewport: { width: 400, height: 700, hasTouch: true } });
+  const page = await open(site.chromium, `${site.server.url}?test`, { viewport: { width: 400, height: 700, hasTouch: true } });
   await play(page, "(no sound)");
   await click(page, "gamea");
   await page.evaluate(() => kbTest.wait(7000));
@@ -140,12 +105,12 @@ test("a touch on HIT is CTRL held: the hammer strikes", async () => {
 });
 
 test("a storage that throws leaves the game playable and says once why", async () => {
-  const page = await chromium.newPage();
+  const page = await site.chromium.newPage();
   const messages = [];
   page.on("console", (m) => messages.push(m.text()));
   await page.evaluateOnNewDocument(() => Object.defineProperty(window, "localStorage", {
     get() { throw new DOMException("The storage is not available", "SecurityError"); } }));
-  await page.goto(`${server.url}?test`);
+  await page.goto(`${site.server.url}?test`);
   await page.waitForSelector("html[data-ready]");
   await play(page, "(no sound)");
   await click(page, "gamea");
@@ -159,7 +124,7 @@ test("a storage that throws leaves the game playable and says once why", async (
 for (const missing of ["SOUND/Chance.wav", "pictures.bin.gz"]) {
   test(`without ${missing} the page says the install is broken and ends`, async () => {
     const broken = await serve(new Set([missing]));
-    const page = await chromium.newPage();
+    const page = await site.chromium.newPage();
     await page.goto(broken.url);
     await page.waitForFunction(() => document.documentElement.dataset.ready || !document.getElementById("message").hidden);
     if (await page.$eval("#message", (m) => m.hidden)) await play(page);

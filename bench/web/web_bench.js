@@ -1,0 +1,198 @@
+#!/usr/bin/env node
+// The site's figures in headless Chromium against `python3 -m http.server`: navigation to the
+// launcher drawn, how late the page's timer runs come in play and at the clock, the page's CPU
+// then, and the sizes.
+// usage: node bench/web/web_bench.js [SITE] [SECONDS]   (SECONDS of each measure in play and at the
+// clock, 20 by default, 0 for none; puppeteer-core comes from tests/web: npm ci there)
+"use strict";
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const path = require("node:path");
+const { browser, play, click } = require("../../tests/web/support");
+
+const root = path.resolve(__dirname, "../..");
+const site = path.resolve(process.argv[2] || path.join(root, "build/web/site"));
+const seconds = Number(process.argv[3] ?? 20);
+const NAVIGATIONS = 11;
+
+// The server the README's command runs, on a free port of the loopback.
+function serve() {
+  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site],
+                       { stdio: ["ignore", "pipe", "ignore"] });
+  return new Promise((resolve, reject) => {
+    server.on("error", reject);
+    server.stdout.on("data", function listen(chunk) {
+      const port = /port (\d+)/.exec(chunk.toString());
+      if (!port) return;
+      server.stdout.off("data", listen);
+      server.stdout.resume();
+      resolve({ url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill() });
+    });
+  });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+const ms = (v) => `${v.toFixed(2)} ms`;
+
+// Navigation to the first paint, which is the launcher: nothing of the page shows before it.
+// Each in a context of its own, so nothing is cached from the run before.
+async function navigation(chromium, url) {
+  const times = [];
+  for (let i = 0; i < NAVIGATIONS; ++i) {
+    const context = await chromium.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 800, height: 700 });
+    await page.goto(url);
+    times.push(await page.evaluate(() => new Promise((resolve) => {
+      const seen = () => {
+        const paint = performance.getEntriesByName("first-contentful-paint")[0];
+        if (paint && !document.getElementById("launcher").hidden) resolve(paint.startTime);
+        else setTimeout(seen, 5);
+      };
+      seen();
+    })));
+    await context.close();
+  }
+  return times.sort((a, b) => a - b);
+}
+
+// The CPU time of Chromium's processes so far, in seconds, by process.
+async function cpuTimes(session) {
+  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+  return new Map(processInfo.map((p) => [p.id, { type: p.type, cpu: p.cpuTime }]));
+}
+
+// `seconds` of the page as it is, with `during` acting meanwhile: the lateness of its runs,
+// the renderer's share of a core, all of Chromium's, and the page's main thread's.
+async function measure(page, session, during = async () => {}) {
+  await page.evaluate(() => kbTest.lateness());
+  const metrics = await page.createCDPSession();
+  await metrics.send("Performance.enable");
+  const task = async () => (await metrics.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const before = await cpuTimes(session), taskBefore = await task(), start = Date.now();
+  await during(start + seconds * 1000);
+  const rest = start + seconds * 1000 - Date.now();
+  if (rest > 0) await sleep(rest);
+  const after = await cpuTimes(session), taskAfter = await task(), wall = (Date.now() - start) / 1000;
+  const late = (await page.evaluate(() => kbTest.lateness())).sort((a, b) => a - b);
+  let renderer = 0, all = 0;
+  for (const [id, p] of after) {
+    const spent = p.cpu - (before.get(id)?.cpu ?? 0);
+    all += spent;
+    if (p.type === "renderer") renderer = Math.max(renderer, spent);
+  }
+  return { runs: late.length, p50: quantile(late, 0.5), p99: quantile(late, 0.99), max: late[late.length - 1],
+           renderer: (100 * renderer) / wall, all: (100 * all) / wall, main: (100 * (taskAfter - taskBefore)) / wall };
+}
+
+// A simple player inside the page, as the desktop's benchmark has one inside the program: every
+// tenth of a second, through the page's own key handlers, to the column whose note stands lowest
+// in reach (row 4, else row 3), and a stroke when the dog is under a note in row 4. The bench
+// starts a new Game B when a game has ended.
+function startPlayer() {
+  const canvas = document.getElementById("device");
+  const key = (type, name) => canvas.dispatchEvent(new KeyboardEvent(type, { key: name, code: name === "Control" ? "ControlLeft" : name }));
+  let ctrl = false;
+  window.kbPlayer = setInterval(() => {
+    if (ctrl) {
+      key("keyup", "Control");
+      ctrl = false;
+      return;
+    }
+    const state = kbTest.print("state");
+    if (!/InGame=1 ControlsOn=1/.test(state)) return;
+    const lit = kbTest.print("lit");
+    const note = (c, row) => new RegExp(`\\bIm_Nota${c}${row}\\b`).test(lit);
+    let target = 0;
+    for (const row of [4, 3]) {
+      for (let c = 1; c <= 4 && !target; ++c) if (note(c, row)) target = c;
+      if (target) break;
+    }
+    const at = Number(/KernoPos=(\d)/.exec(state)[1]);
+    if (!target) return;
+    if (target === at) {
+      if (note(target, 4) && /HammerArmed=1/.test(state)) {
+        key("keydown", "Control");
+        ctrl = true;
+      }
+      return;
+    }
+    const arrow = target < at ? "ArrowLeft" : "ArrowRight";
+    key("keydown", arrow);
+    key("keyup", arrow);
+  }, 100);
+}
+
+async function player(page, until) {
+  await page.evaluate(startPlayer);
+  while (Date.now() < until - 2500) {
+    await sleep(2000);
+    if (/InGame=0/.test(await page.evaluate(() => kbTest.print("state")))) await click(page, "gameb");
+  }
+  await page.evaluate(() => clearInterval(window.kbPlayer));
+}
+
+async function inPlayAndAtClock(chromium, session, url, entry) {
+  for (const p of await chromium.pages()) await p.close();
+  const page = await chromium.newPage();
+  await page.setViewport({ width: 800, height: 700 });
+  await page.goto(`${url}?bench`);
+  await page.waitForSelector("html[data-ready]");
+  await play(page, entry);
+  await click(page, "gameb");
+  // Past the intro, into play.
+  await sleep(7000);
+  const inPlay = await measure(page, session, (until) => player(page, until));
+  await click(page, "acl");
+  await click(page, "time");
+  await sleep(1000);
+  const atClock = await measure(page, session);
+  await page.close();
+  return { inPlay, atClock };
+}
+
+function sizes() {
+  let total = 0;
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const file = path.join(dir, e.name);
+      if (e.isDirectory()) walk(file);
+      else total += fs.statSync(file).size;
+    }
+  };
+  walk(site);
+  const code = ["kernobrevo.wasm", "kernobrevo.js"].map((f) => fs.statSync(path.join(site, f)).size);
+  return { total, wasm: code[0], js: code[1] };
+}
+
+async function main() {
+  const server = await serve();
+  const chromium = await browser();
+  try {
+    const session = await chromium.target().createCDPSession();
+    const s = sizes();
+    console.log(`site ${(s.total / 1e6).toFixed(2)} MB (goal <= 2 MB); .wasm + .js ${((s.wasm + s.js) / 1e3).toFixed(1)} kB ` +
+                `(${(s.wasm / 1e3).toFixed(1)} + ${(s.js / 1e3).toFixed(1)}; goal <= 600 kB)`);
+    const nav = await navigation(chromium, server.url);
+    console.log(`navigation to the launcher drawn, ${NAVIGATIONS} runs: median ${ms(quantile(nav, 0.5))}, ` +
+                `${ms(nav[0])}-${ms(nav[nav.length - 1])} (goal <= 300 ms)`);
+    for (const entry of seconds > 0 ? ["Windows MM", "(no sound)"] : []) {
+      const { inPlay, atClock } = await inPlayAndAtClock(chromium, session, server.url, entry);
+      for (const [what, m] of [["Game B in play", inPlay], ["the clock", atClock]])
+        console.log(`${what}, ${entry}, ${seconds} s: ${m.runs} runs late p50 ${ms(m.p50)} p99 ${ms(m.p99)} ` +
+                    `max ${ms(m.max)} (goal p99 <= 2 ms); CPU of a core: renderer ${m.renderer.toFixed(2)} %, ` +
+                    `main thread ${m.main.toFixed(2)} %, all of Chromium ${m.all.toFixed(2)} % (goal < 2 %)`);
+    }
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+}
+
+if (require.main === module)
+  main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+module.exports = { startPlayer };
