@@ -28,6 +28,8 @@ constexpr int kWidth = zoom::kDeviceWidth;
 constexpr int kHeight = zoom::kDeviceHeight;
 // How long an X window manager may take to answer a move of the window, in ms.
 constexpr int kPlacementAnswer = 400;
+// When the device is drawn again after PLAY, in ms.
+constexpr int kSettlingRepaints[] = {250, 1000, 3000};
 
 // A mask of one pixel outside the window: no pixel of it is shown and no input lands on it.
 QRegion Nowhere() {
@@ -325,6 +327,11 @@ void TForm1::ComeOnScreen(QPoint at) {
         QTimer::singleShot(kPlacementAnswer, this, [this] {
             if (placing_) MapAnew(*placing_);
         });
+        // A compositing window manager that is slow with its work may take the window's new
+        // shape only after the first frames, and drop their pixels (mutter under load showed
+        // the device empty, its shadow alone): the whole device is drawn again a few times
+        // while it settles. A device at rest has nothing else to draw.
+        for (const int ms : kSettlingRepaints) QTimer::singleShot(ms, this, [this] { update(); });
     }
 }
 
