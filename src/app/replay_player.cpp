@@ -25,7 +25,7 @@ namespace {
 
 using script::Number;
 
-constexpr long long kMaxWait = 1'000'000'000'000LL;
+using script::kMaxWait;
 
 std::optional<MouseButton> ButtonNamed(const std::string& name) {
     if (name == "left") return MouseButton::Left;
@@ -37,13 +37,9 @@ std::optional<MouseButton> ButtonNamed(const std::string& name) {
 // The code a key name gives the device: the game's keys and the letters and digits by their
 // own codes, any other key as one the device does not know.
 std::optional<int> KeyCode(const std::string& name) {
-    std::optional<long long> code;
-    if (const auto named = KeyCodeNamed(name))
-        code = *named;
-    else
-        code = Number(name, 1, 254);
+    const auto code = script::KeyCodeOf(name);
     if (!code) return std::nullopt;
-    const int c = static_cast<int>(*code);
+    const int c = *code;
     if (IsGameKey(c) || c == vk::Escape || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
         return c;
     return -1;

@@ -1,5 +1,7 @@
 #include "sim/script_words.h"
 
+#include "game/key_codes.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -42,6 +44,13 @@ std::optional<long long> Number(const std::string& text, long long low, long lon
     const auto [stop, ec] = std::from_chars(begin, end, v);
     if (ec != std::errc() || stop != end || v < low || v > high) return std::nullopt;
     return v;
+}
+
+std::optional<int> KeyCodeOf(const std::string& name) {
+    if (const auto named = KeyCodeNamed(name)) return *named;
+    const auto code = Number(name, 1, 254);
+    if (!code) return std::nullopt;
+    return static_cast<int>(*code);
 }
 
 std::optional<TimeOfDay> ParseTimeOfDay(const std::string& text) {

@@ -17,6 +17,13 @@ namespace kb::script {
 std::vector<std::string> Words(const std::string& line);
 // What follows the command word and the blanks after it, as it stands.
 std::string Rest(const std::string& line);
+// The longest `wait`, and the latest the timers' clock may reach, in ms.
+inline constexpr long long kMaxWait = 1'000'000'000'000LL;      // 10^12 ms
+inline constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
+
+// The code of a key a script names: ctrl, left, right, esc, f1 ... f4, or a virtual-key code
+// from 1 to 254; none for anything else.
+std::optional<int> KeyCodeOf(const std::string& name);
 // A whole decimal number in [low, high]; anything else, or a number outside, is none.
 std::optional<long long> Number(const std::string& text, long long low, long long high);
 // HH:MM:SS.mmm, digits only.

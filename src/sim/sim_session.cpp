@@ -34,8 +34,8 @@ using script::ParseTimeOfDay;
 using script::Rest;
 using script::Words;
 
-constexpr long long kMaxWait = 1'000'000'000'000LL;      // 10^12 ms
-constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
+using script::kMaxClock;
+using script::kMaxWait;
 
 std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
     if (name == "left") return Qt::LeftButton;
@@ -48,13 +48,9 @@ std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
 // toolkit's in the one table (Space, Enter, Shift, the up arrow...) gives Qt::Key_unknown: the
 // main window reads it as it reads any key the device does not know.
 std::optional<int> QtKeyNamed(const std::string& name) {
-    std::optional<long long> code;
-    if (const auto named = KeyCodeNamed(name))
-        code = *named;
-    else
-        code = Number(name, 1, 254);
+    const auto code = script::KeyCodeOf(name);
     if (!code) return std::nullopt;
-    return QtKeyOfVirtualKey(static_cast<int>(*code)).value_or(Qt::Key_unknown);
+    return QtKeyOfVirtualKey(*code).value_or(Qt::Key_unknown);
 }
 
 // The script's names of the controls the mouse can reach; `base` is the device picture.

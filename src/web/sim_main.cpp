@@ -28,15 +28,14 @@ using kb::script::Number;
 using kb::script::Rest;
 using kb::script::Words;
 
-constexpr long long kMaxWait = 1'000'000'000'000LL;      // 10^12 ms
-constexpr long long kMaxClock = 1'000'000'000'000'000LL; // 10^15 ms
+using kb::script::kMaxClock;
+using kb::script::kMaxWait;
 // The device's virtual-key code of a key named as the simulator names it; -1 for a code of no
 // key the device reads (the desktop's key table knows the letters, the digits and these).
 std::optional<int> KeyNamed(const std::string& name, bool& menuKey) {
-    const auto named = kb::KeyCodeNamed(name);
-    const auto code = named ? std::optional<long long>(*named) : Number(name, 1, 254);
+    const auto code = kb::script::KeyCodeOf(name);
     if (!code) return std::nullopt;
-    const int c = static_cast<int>(*code);
+    const int c = *code;
     menuKey = c == kb::vk::Escape || (c >= kb::vk::F1 && c <= kb::vk::F4);
     const bool known = kb::IsGameKey(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
     return known ? c : -1;
