@@ -124,11 +124,12 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
     menuOnRelease_ = button == MouseButton::Right && !others;
     // A left press while the mouse held a front-panel button is one whose release never came (a
     // grab that ended elsewhere): it holds nothing any more.
-    if (button == MouseButton::Left && panelHeld_ && !panelHeld_->byKey) panelHeld_.reset();
+    if (button == MouseButton::Left && panelHeld_ && panelHeld_->source == kMouseSource)
+        panelHeld_.reset();
 
     MouseOutcome outcome;
     if (const FrontPanelControl* c = FrontPanelNamed(target)) {
-        if (TakePanel(target, false, button)) (core_.*c->press)(button);
+        if (TakePanel(target, kMouseSource, button)) (core_.*c->press)(button);
     } else if (Grabs(target)) {
         core_.DragX = at.x;
         core_.DragY = at.y;
@@ -148,7 +149,7 @@ Device::MouseOutcome Device::MouseUp(std::string_view control, MouseButton butto
     const std::string_view target = *capture_;
     if (!held) capture_.reset();
     if (const FrontPanelControl* c = FrontPanelNamed(target))
-        if (LetGoPanel(target, false, button)) (core_.*c->release)(button);
+        if (LetGoPanel(target, kMouseSource, button)) (core_.*c->release)(button);
     if (button == MouseButton::Right) {
         outcome.opensMenu = menuOnRelease_;
         menuOnRelease_ = false;
@@ -156,11 +157,11 @@ Device::MouseOutcome Device::MouseUp(std::string_view control, MouseButton butto
     return outcome;
 }
 
-void Device::PanelKeyDown(PanelButton button) {
+void Device::PanelDown(PanelButton button, unsigned source) {
     Enter();
     const Watching input(watcher_);
     const std::string_view control = HotspotOf(button);
-    if (!TakePanel(control, true, MouseButton::Left)) return;
+    if (!TakePanel(control, source, MouseButton::Left)) return;
     // A script reaches the front panel with the mouse: the key's press is a click in the
     // button's middle.
     if (watcher_)
@@ -171,27 +172,44 @@ void Device::PanelKeyDown(PanelButton button) {
     (core_.*FrontPanelNamed(control)->press)(MouseButton::Left);
 }
 
-void Device::PanelKeyUp(PanelButton button) {
+void Device::PanelUp(PanelButton button, unsigned source) {
     const std::string_view control = HotspotOf(button);
-    if (!LetGoPanel(control, true, MouseButton::Left)) return;
+    if (!LetGoPanel(control, source, MouseButton::Left)) return;
     Enter();
     const Watching input(watcher_);
     if (watcher_) watcher_->MouseUp(control, MouseButton::Left);
     (core_.*FrontPanelNamed(control)->release)(MouseButton::Left);
 }
 
-bool Device::TakePanel(std::string_view control, bool byKey, MouseButton button) {
+bool Device::TakePanel(std::string_view control, unsigned source, MouseButton button) {
     if (button != MouseButton::Left) return true;
     if (panelHeld_) return false;
-    panelHeld_ = PanelHold{control, byKey};
+    panelHeld_ = PanelHold{control, source};
     return true;
 }
 
-bool Device::LetGoPanel(std::string_view control, bool byKey, MouseButton button) {
+bool Device::LetGoPanel(std::string_view control, unsigned source, MouseButton button) {
     if (button != MouseButton::Left) return true;
-    if (!panelHeld_ || panelHeld_->byKey != byKey || panelHeld_->control != control) return false;
+    if (!panelHeld_ || panelHeld_->source != source || panelHeld_->control != control) return false;
     panelHeld_.reset();
     return true;
+}
+
+void Device::Pad(const PadAction& action) {
+    switch (action.kind) {
+    case PadAction::Kind::KeyDown:
+        KeyDown(action.code, action.source);
+        break;
+    case PadAction::Kind::KeyUp:
+        KeyUp(action.code, action.source);
+        break;
+    case PadAction::Kind::PanelDown:
+        PanelDown(action.button, action.source);
+        break;
+    case PadAction::Kind::PanelUp:
+        PanelUp(action.button, action.source);
+        break;
+    }
 }
 
 Device::MouseOutcome Device::MouseMove(std::string_view, MouseButtons held) {

@@ -3,6 +3,7 @@
 #include "device/game_keys.h"
 #include "device/input_watcher.h"
 #include "device/launcher_actions.h"
+#include "device/pad_mapping.h"
 #include "device/panel_keys.h"
 #include "game/game_core.h"
 #include "screen/geometry.h"
@@ -93,13 +94,17 @@ public:
     // From now on every input operation is told to `watcher` (a Recorder).
     void Watch(InputWatcher* watcher) { watcher_ = watcher; }
 
-    // A front-panel button pressed and released by its key (panel_keys.h). The keys and the
-    // mouse share the front panel: as with the mouse alone, one button at a time is held, and a
-    // release acts only if its own press was taken. Losing the keyboard releases it.
-    void PanelKeyDown(PanelButton button);
-    void PanelKeyUp(PanelButton button);
-    // A front-panel key holds its button down.
-    bool PanelKeyHeld() const { return panelHeld_ && panelHeld_->byKey; }
+    // A front-panel button pressed and released by its key (panel_keys.h). The keys, the pads
+    // and the mouse share the front panel: as with the mouse alone, one button at a time is
+    // held, and a release acts only if its own press was taken. Losing the keyboard releases it.
+    void PanelKeyDown(PanelButton button) { PanelDown(button, kKeyboardSource); }
+    void PanelKeyUp(PanelButton button) { PanelUp(button, kKeyboardSource); }
+    // A key or a pad holds a front-panel button down.
+    bool PanelKeyHeld() const { return panelHeld_ && panelHeld_->source != kMouseSource; }
+
+    // What a pad asks (see PadMapping): its keys are held keys like the keyboard's, with a
+    // physical key each, and its buttons hold the front panel as the keys do.
+    void Pad(const PadAction& action);
 
     // The window was activated; true only the first time, when the launcher is to be shown.
     bool FirstActivation();
@@ -131,8 +136,13 @@ private:
     // Whether the front panel takes a press of `control` (the mouse's, or a key's), and whether
     // a release of it acts. Only the left button works the front panel: the others pass as
     // they come, for the core to ignore.
-    bool TakePanel(std::string_view control, bool byKey, MouseButton button);
-    bool LetGoPanel(std::string_view control, bool byKey, MouseButton button);
+    static constexpr unsigned kMouseSource = 0;
+    static constexpr unsigned kKeyboardSource = 1;
+    bool TakePanel(std::string_view control, unsigned source, MouseButton button);
+    bool LetGoPanel(std::string_view control, unsigned source, MouseButton button);
+    // A front-panel button by a key's or a pad's hand; `source` tells whose.
+    void PanelDown(PanelButton button, unsigned source);
+    void PanelUp(PanelButton button, unsigned source);
 
     IntegerStore& settings_;
     Scheduler timers_;
@@ -143,10 +153,11 @@ private:
     std::optional<std::string_view> capture_;
     bool menuOnRelease_ = false;
     InputWatcher* watcher_ = nullptr;
-    // The front-panel button whose press was taken and is still held, and by what.
+    // The front-panel button whose press was taken and is still held, and by what: the mouse,
+    // the keyboard or a pad's control (PadSource).
     struct PanelHold {
         std::string_view control;
-        bool byKey = false;
+        unsigned source = kMouseSource;
     };
     std::optional<PanelHold> panelHeld_;
 };
