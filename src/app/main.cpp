@@ -2,6 +2,7 @@
 #include "app/exit_deadline.h"
 #include "app/game_files.h"
 #include "app/main_window.h"
+#include "app/pad_link.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/replay_player.h"
@@ -208,6 +209,14 @@ int main(int argc, char** argv) {
     form1.onClosed = [] { QCoreApplication::quit(); };
     if (recorder || player) driver.RunEachAtItsMillisecond();
     if (player) player->Start();
+    // Game controllers are read once PLAY has shown the device, from the sound's module: SDL2
+    // comes in then, with or without sound. A recorded game plays without them.
+    std::unique_ptr<kb::PadLink> pads;
+    if (!player) {
+        pads = std::make_unique<kb::PadLink>(
+            program.Device(), [&form1] { form1.Settle(); }, [&form1] { return form1.OnScreen(); });
+        form1.onComeOnScreen = [&pads] { pads->Start(kb::SoundModulePath()); };
+    }
     driver.Rearm();
     const int status = app.exec();
     if (recorder) {

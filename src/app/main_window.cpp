@@ -315,6 +315,7 @@ void TForm1::ComeOnScreen(QPoint at) {
     update();
     move(at);
     if (!isVisible()) show();
+    if (onComeOnScreen) onComeOnScreen();
     // Without a screen there is nothing to bring forward.
     if (OnPlatform("offscreen")) return;
     raise();

@@ -40,6 +40,8 @@ public:
     void SetPanelKeys(bool on) { panelKeys_ = on; }
     // Told when the window has closed: the program ends.
     std::function<void()> onClosed;
+    // Told when PLAY has brought the device on screen.
+    std::function<void()> onComeOnScreen;
 
     // Repaints the boxes whose look changed since the last time.
     void Settle();

@@ -1,5 +1,7 @@
 #include "sound/sdl_sound_library.h"
 
+#include "sound/sdl_library.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -11,10 +13,7 @@ namespace kb {
 
 namespace {
 
-// SDL2 is loaded by the first play rather than with this module: it brings some forty libraries
-// (PulseAudio, ALSA, the codecs PulseAudio links, Wayland, DRM), over 2 MB resident, and a
-// program whose player never hears a sound, or has not yet, need not hold them. PLAY does not
-// wait for them either.
+// The calls the sound makes, bound at the first play: PLAY does not wait for SDL to load.
 struct Sdl {
     decltype(&SDL_InitSubSystem) InitSubSystem;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
@@ -23,42 +22,25 @@ struct Sdl {
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
     decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
     decltype(&SDL_GetError) GetError;
-    decltype(&SDL_SetHint) SetHint;
     decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
     decltype(&SDL_ResetHint) ResetHint;
 };
 
-constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-
-template <typename F> bool Bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// SDL, once it has been loaded; nothing if it cannot be, which is said once on standard error.
-// Kept loaded to the end: what SDL still holds then stays reachable, as it does in a program
-// linked with SDL.
+// Nothing without SDL (sdl::Library says why).
 const Sdl* LoadedSdl() {
     static const Sdl* const loaded = []() -> const Sdl* {
         static Sdl sdl{};
-        void* library = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        const bool bound = library != nullptr &&
-                           Bind(library, "SDL_InitSubSystem", sdl.InitSubSystem) &&
-                           Bind(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
-                           Bind(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
-                           Bind(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
-                           Bind(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
-                           Bind(library, "SDL_GetCurrentAudioDriver", sdl.GetCurrentAudioDriver) &&
-                           Bind(library, "SDL_GetError", sdl.GetError) &&
-                           Bind(library, "SDL_SetHint", sdl.SetHint) &&
-                           Bind(library, "SDL_SetHintWithPriority", sdl.SetHintWithPriority) &&
-                           Bind(library, "SDL_ResetHint", sdl.ResetHint);
-        if (bound) return &sdl;
-        const char* why = dlerror();
-        std::fprintf(stderr, "%s: %s could not be loaded: %s; there is no sound\n",
-                     program_invocation_short_name, kSdlLibrary,
-                     why != nullptr ? why : "no reason given");
-        return nullptr;
+        using sdl::Bind;
+        const bool bound = Bind("SDL_InitSubSystem", sdl.InitSubSystem) &&
+                           Bind("SDL_QuitSubSystem", sdl.QuitSubSystem) &&
+                           Bind("SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
+                           Bind("SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
+                           Bind("SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+                           Bind("SDL_GetCurrentAudioDriver", sdl.GetCurrentAudioDriver) &&
+                           Bind("SDL_GetError", sdl.GetError) &&
+                           Bind("SDL_SetHintWithPriority", sdl.SetHintWithPriority) &&
+                           Bind("SDL_ResetHint", sdl.ResetHint);
+        return bound ? &sdl : nullptr;
     }();
     return loaded;
 }
@@ -219,10 +201,6 @@ bool SdlSoundLibrary::OpenOutput() {
     if (device_ != 0) return true;
     const Sdl* sdl = LoadedSdl();
     if (sdl == nullptr) return false;
-    // Opening audio also starts SDL's event subsystem, which would otherwise take SIGINT and
-    // SIGTERM for itself and turn them into events that nobody here reads: the program could then
-    // no longer be interrupted or ended by the session.
-    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (output_ == Output::Default && !silentFallback_) {
         std::string error;
         device_ = OpenDevice(error);
@@ -247,10 +225,12 @@ unsigned SdlSoundLibrary::OpenDevice(std::string& error) {
     // Before the start, for a build of SDL that links ALSA, and after it, for one that loads it
     // there.
     QuietAlsaOnceLoaded();
+    std::unique_lock subsystems(sdl::SubsystemLock());
     if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = sdl.GetError();
         return 0;
     }
+    subsystems.unlock();
     QuietAlsaOnceLoaded();
     SDL_AudioSpec wanted{};
     wanted.freq = mixRate_;
@@ -265,6 +245,7 @@ unsigned SdlSoundLibrary::OpenDevice(std::string& error) {
     const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
         error = sdl.GetError();
+        const std::lock_guard quit(sdl::SubsystemLock());
         sdl.QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
@@ -277,6 +258,7 @@ void SdlSoundLibrary::CloseOutput() {
     // Waits for the audio thread to end, which never needs outputMutex_.
     const Sdl& sdl = *LoadedSdl();
     sdl.CloseAudioDevice(device_);
+    const std::lock_guard quit(sdl::SubsystemLock());
     sdl.QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
 }
