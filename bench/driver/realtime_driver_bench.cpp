@@ -11,9 +11,13 @@
 // one core; how often the driver's timer fired (the early ends of long waits included) and how
 // often the main thread woke at all (its voluntary context switches; in the game part the
 // player's own ten a second among them).
+// PADS says what the program's game-controller reader does meanwhile: off (not started, the
+// figures of a program before it had one), idle (started, as from PLAY on, with no pad
+// connected), pad (started, with one of SDL's virtual pads connected and left untouched).
 // The program's parts need a display: run it under Xvfb (realtime_driver_bench.sh does).
-// usage: bench-realtime-driver [SECONDS]
+// usage: bench-realtime-driver [SECONDS [off|idle|pad]]
 #include "app/main_window.h"
+#include "app/pad_link.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/splash_form.h"
@@ -26,6 +30,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+
+#include <SDL.h>
 
 #include <sys/resource.h>
 
@@ -245,6 +251,11 @@ void PlainTimersPeer(int seconds) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const std::string pads = argc > 2 ? argv[2] : "off";
+    if (pads != "off" && pads != "idle" && pads != "pad") {
+        std::fprintf(stderr, "usage: %s [SECONDS [off|idle|pad]]\n", argv[0]);
+        return 2;
+    }
 
     TimersAlone(seconds);
     PlainTimersPeer(seconds);
@@ -263,6 +274,20 @@ int main(int argc, char** argv) {
     form1.activateWindow();
     driver.Rearm();
     Measure measure(driver, program.Timers());
+
+    kb::PadLink link(
+        program.Device(), [&form1] { form1.Settle(); }, [] { return true; });
+    SDL_Joystick* pad = nullptr;
+    if (pads == "pad") {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                         SDL_CONTROLLER_AXIS_MAX,
+                                                         SDL_CONTROLLER_BUTTON_MAX, 0));
+    }
+    if (pads != "off" && !link.Start(KB_SDL_MODULE)) return 1;
+    link.Wake();
+    std::printf("pads   %s%s\n", pads.c_str(), pad ? ": one virtual pad, untouched" : "");
 
     // Game B, measured once its intro is over.
     Player player(form1);

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The real-time driver's benchmark under a display of its own.
-# usage: realtime_driver_bench.sh BUILD_DIR [SECONDS]
+# usage: realtime_driver_bench.sh BUILD_DIR [SECONDS [off|idle|pad]]
 set -euo pipefail
-build=$(cd "$1" && pwd) seconds=${2:-20}
+build=$(cd "$1" && pwd) seconds=${2:-20} pads=${3:-off}
 work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/../../tools/own_display.sh"
 own_display 1024x768x24 "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 export XDG_CONFIG_HOME=$work/config
-"$build/bench/driver/bench-realtime-driver" "$seconds"
+"$build/bench/driver/bench-realtime-driver" "$seconds" "$pads"
