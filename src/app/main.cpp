@@ -68,6 +68,8 @@ constexpr const char* kHelp =
     "\n"
     "Keys: Left and Right move Kerno, CTRL strikes; Esc ends the program at once.\n"
     "The device's buttons work with the mouse; the right button opens the menu.\n"
+    "A game controller plays too: the d-pad or the left stick moves, A or B strikes,\n"
+    "Start is GAME A, Back is GAME B, the right shoulder button is TIME.\n"
     "Best scores: ~/.config/Orvane/KernoBrevo.conf (the menu's Reset Hiscores\n"
     "sets both to 0). See kernobrevo(6) and readme.txt.\n";
 
@@ -210,11 +212,14 @@ int main(int argc, char** argv) {
     if (recorder || player) driver.RunEachAtItsMillisecond();
     if (player) player->Start();
     // Game controllers are read once PLAY has shown the device, from the sound's module: SDL2
-    // comes in then, with or without sound. A recorded game plays without them.
+    // comes in then, with or without sound. Like the keys they play while the device has the
+    // keyboard, so that of two copies open only the one in front moves. A recorded game plays
+    // without them.
     std::unique_ptr<kb::PadLink> pads;
     if (!player) {
         pads = std::make_unique<kb::PadLink>(
-            program.Device(), [&form1] { form1.Settle(); }, [&form1] { return form1.OnScreen(); });
+            program.Device(), [&form1] { form1.Settle(); },
+            [&form1] { return form1.OnScreen() && form1.isActiveWindow(); });
         form1.onComeOnScreen = [&pads] { pads->Start(kb::SoundModulePath()); };
     }
     driver.Rearm();
