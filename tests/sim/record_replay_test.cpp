@@ -7,6 +7,7 @@
 #include "device/recorder.h"
 #include "device/report.h"
 #include "fake_sound_library.h"
+#include "game/clock_seeded_draw.h"
 #include "game/key_codes.h"
 #include "memory_store.h"
 #include "sim/sim_session.h"
@@ -19,7 +20,11 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -174,6 +179,288 @@ TEST(RecordReplay, TheSimulatorReplaysARecordedRunToTheSameState) {
     }
     EXPECT_EQ(StateAndLit(printed.str()), report);
 }
+
+// ---- A quiet column drawn again --------------------------------------------------------------
+
+// The time of day outside, kept by the timers' clock, which the test sets forward to the reading
+// it wants a draw to make. Its wait for the next millisecond counts itself and lasts `waitLasts`
+// ms of the outside's time while the timers' clock stands still. Then either the timers' clock
+// catches up with it, as the real-time driver's does with the system clock, or the outside keeps
+// what it gained, as a clock that runs fast.
+class SteeredClock final : public WallClock {
+public:
+    void Attach(const Scheduler& timers) { timers_ = &timers; }
+    TimeOfDay Utc() const override { return TimeOfDay::FromMilliseconds(UtcAt(TimersNow())); }
+    TimeOfDay Local() const override {
+        return TimeOfDay::FromMilliseconds(UtcAt(TimersNow()) + 5 * kHour + 45 * 60 * 1000);
+    }
+    void AwaitNextMillisecond() override {
+        ++waits;
+        if (keepsGain)
+            gained_ += waitLasts;
+        else
+            waitedTo_ = std::max(TimersNow(), waitedTo_) + waitLasts;
+    }
+    // The UTC reading when the timers' clock reads `at`, as the clock stands.
+    Millis UtcAt(Millis at) const { return offset_ + gained_ + std::max(at, waitedTo_); }
+    // From now on the UTC reading at the timers' time `at` (no earlier than the last wait's end)
+    // is `reading`.
+    void ReadAt(Millis at, Millis reading) { offset_ += reading - UtcAt(at); }
+
+    int waits = 0;
+    Millis waitLasts = 1;
+    bool keepsGain = false;
+
+private:
+    Millis TimersNow() const { return timers_ ? timers_->Now() : 0; }
+
+    const Scheduler* timers_ = nullptr;
+    Millis offset_ = 14 * kHour + 3 * 60 * 1000 + 517;
+    Millis gained_ = 0;
+    Millis waitedTo_ = 0;
+};
+
+// A player of Game A that looks at the device's const view after every timer run: it strikes a
+// note in the dog's row, else hops towards the column whose highest note is the next to reach the
+// top. Plays until `enough` says so (asked after each look) or `limit` ms pass; returns the moment
+// `enough` was met.
+std::optional<Millis> PlayGameA(Device& device, Scheduler& timers,
+                                const std::function<bool()>& enough, Millis limit) {
+    const GameCore& core = device.Core();
+    const Millis end = timers.Now() + limit;
+    auto tap = [&](int key) {
+        device.KeyDown(key, 1);
+        device.KeyUp(key, 1);
+    };
+    auto lit = [&](int c, int r) { return core.Segments.NoteSeg[c][r]->Visible(); };
+    while (timers.Now() < end) {
+        if (core.ControlsOn && core.KernoPos >= 1 && core.KernoPos <= 4) {
+            const int on = core.KernoPos;
+            if (lit(on, 4)) {
+                tap(vk::Control);
+            } else {
+                // The ticks until each column's highest note reaches the top: the columns tick
+                // in turn, TickColumn next.
+                int target = 0;
+                int soonest = 0;
+                for (int c = 1; c <= 4; ++c)
+                    for (int r = 4; r >= 1; --r) {
+                        if (!lit(c, r)) continue;
+                        const int ticks = (c - core.TickColumn + 4) % 4 + 1 + 4 * (4 - r);
+                        if (!target || ticks < soonest) {
+                            target = c;
+                            soonest = ticks;
+                        }
+                        break;
+                    }
+                if (target && target != on) tap(target < on ? vk::Left : vk::Right);
+            }
+        }
+        if (enough()) return timers.Now();
+        const auto due = timers.NextDue();
+        if (!due) break;
+        timers.AdvanceTo(std::min(*due, end));
+    }
+    return std::nullopt;
+}
+
+struct QuietCase {
+    const char* name;
+    // The draw that comes as play resumes after a miss (a jump off the left end), or as the
+    // stage after the first hundred points begins (after the scene at the piano).
+    bool afterTheScene;
+    // How many draws in a row repeat the quiet column in force (Game A's first, 2).
+    int repeats;
+    // How long the outside clock's wait for the next millisecond lasts, and whether the outside
+    // keeps what it gained (a clock line after the draw puts the replay's clock right again).
+    Millis waitLasts;
+    bool keepsGain;
+    friend void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+};
+
+struct QuietRecording {
+    // The run went as far as the device's end: the draw was made.
+    bool complete = false;
+    Recording recording;
+    // Every run of a game timer, as the simulator's trace prints it.
+    std::vector<std::string> runs;
+    // The quiet column before the draw and the one drawn, and the outside clock's waits while it
+    // was drawn.
+    int before = 0;
+    int drawn = 0;
+    int waits = 0;
+    // The `clock` lines written after the draw.
+    int clocksAfter = 0;
+    // The first tick of play after the draw, as the trace prints it.
+    std::string firstTick;
+};
+
+// The draw's reading, at or after `from`: `repeats` draws of the quiet column `column` again, one
+// a millisecond, then one of another column.
+Millis RepeatingReading(Millis from, int column, int repeats) {
+    auto repeatsAt = [column](Millis reading) {
+        return static_cast<int>(ClockSeededDraw(reading, 3)) + 1 == column;
+    };
+    for (Millis reading = from;; ++reading) {
+        bool fits = !repeatsAt(reading + repeats);
+        for (int k = 0; k < repeats && fits; ++k) fits = repeatsAt(reading + k);
+        if (fits) return reading;
+    }
+}
+
+// Game A played to a few points (or to the first hundred), then the quiet column drawn again
+// with the outside clock set so that the draw repeats the column before it differs; a few
+// seconds of play after that, recorded as it goes.
+QuietRecording RecordAQuietColumnDraw(const QuietCase& c) {
+    QuietRecording out;
+    test::FakeSoundLibrary sound(/*anyPath=*/true);
+    test::MemoryStore store;
+    std::vector<std::string>& lines = out.recording.lines;
+    SteeredClock outside;
+    outside.waitLasts = c.waitLasts;
+    outside.keepsGain = c.keepsGain;
+    Recorder recorder(outside, [&](const std::string& line) { lines.push_back(line); });
+    auto device =
+        std::make_unique<Device>(test::SyntheticPictures(), sound, recorder.Clock(), store);
+    Scheduler& timers = device->Clockwork();
+    outside.Attach(timers);
+    const GameCore& core = device->Core();
+    timers.onRun = [&, before = std::move(timers.onRun)](const Timer& t) {
+        if (before) before(t);
+        for (const Timer* g : core.GameTimers())
+            if (g == &t)
+                out.runs.push_back("timer @" + std::to_string(timers.Now()) + " " +
+                                   std::string(t.Name()));
+    };
+    device->FirstActivation();
+    device->SetKeyRepeat(GameKeys::Repeat{400, 40});
+    recorder.Start(*device);
+    auto at = [&](Millis ms) { timers.AdvanceTo(timers.Now() + ms); };
+    const MouseButtons left = ButtonBit(MouseButton::Left);
+
+    at(900);
+    device->Play(LauncherActions::SoundChoice::NoSound, nullptr);
+    at(300);
+    device->MouseDown("Puls_GameA", MouseButton::Left, {9, 5}, left);
+    at(150);
+    device->MouseUp("Puls_GameA", MouseButton::Left, 0);
+    at(6800);
+    EXPECT_TRUE(core.ControlsOn) << "play has begun";
+    EXPECT_EQ(core.QuietColumn, 2);
+
+    // When the play screen is laid out again, and with it the column drawn.
+    Millis drawAt = 0;
+    if (c.afterTheScene) {
+        // The stroke that makes 100 starts the scene; play resumes 6441 ms later.
+        const auto hundred = PlayGameA(
+            *device, timers, [&] { return core.Score >= 100; }, 20 * 60 * 1000);
+        EXPECT_TRUE(hundred) << "the player made " << core.Score << " points, not 100";
+        if (!hundred) return out;
+        EXPECT_EQ(core.Score, 100);
+        EXPECT_EQ(core.BonusStep, 0);
+        drawAt = *hundred + 6441;
+    } else {
+        const auto scored = PlayGameA(
+            *device, timers, [&] { return core.Score >= 3; }, 5 * 60 * 1000);
+        EXPECT_TRUE(scored) << "the player made " << core.Score << " points, not 3";
+        if (!scored) return out;
+        // Off the left end: 2900 ms after the jump the miss is counted and play resumes.
+        while (timers.Now() < *scored + 10000) {
+            if (core.ControlsOn) {
+                device->KeyDown(vk::Left, 1);
+                device->KeyUp(vk::Left, 1);
+                if (core.TimerMissJump->Enabled()) break;
+            }
+            at(1);
+        }
+        EXPECT_TRUE(core.TimerMissJump->Enabled()) << "the dog jumped off the left end";
+        if (!core.TimerMissJump->Enabled()) return out;
+        drawAt = timers.Now() + 2900;
+    }
+    EXPECT_GT(core.Score, 0);
+    // The outside clock set forward (as a person might set it) to a reading that repeats.
+    out.before = core.QuietColumn;
+    const Millis reading = RepeatingReading(outside.UtcAt(drawAt) + 1000, out.before, c.repeats);
+    outside.ReadAt(drawAt, reading);
+    out.drawn = static_cast<int>(ClockSeededDraw(reading + c.repeats, 3)) + 1;
+
+    timers.AdvanceTo(drawAt - 1);
+    EXPECT_EQ(core.QuietColumn, out.before) << "not drawn yet";
+    EXPECT_EQ(outside.waits, 0);
+    timers.AdvanceTo(drawAt);
+    out.waits = outside.waits;
+    const std::size_t drawnBy = lines.size();
+    EXPECT_EQ(core.QuietColumn, out.drawn) << "drawn at " << drawAt;
+    EXPECT_EQ(timers.Now(), drawAt + c.repeats)
+        << "the timers' clock passed a millisecond for each repeated draw";
+    // Play's period starts when the draws are done.
+    EXPECT_EQ(core.TimerGioco->Due(), drawAt + c.repeats + core.TimerGioco->Interval());
+    out.firstTick = "timer @" + std::to_string(*core.TimerGioco->Due()) + " TimerGioco";
+
+    // Play on a while, with the notes' draws.
+    PlayGameA(
+        *device, timers, [] { return false; }, 4000);
+    EXPECT_EQ(core.QuietColumn, out.drawn) << "no other draw of the column";
+    for (std::size_t i = drawnBy; i < lines.size(); ++i)
+        out.clocksAfter += lines[i].starts_with("clock ");
+    device->Close();
+    out.recording.report = recorder.FinalReport();
+    out.complete = true;
+    return out;
+}
+
+class QuietColumnRecordReplay : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietColumnRecordReplay, TheReplayDrawsTheColumnTheRecordedRunDrew) {
+    const QuietCase& c = GetParam();
+    const QuietRecording recorded = RecordAQuietColumnDraw(c);
+    ASSERT_TRUE(recorded.complete);
+    const auto& [lines, report] = recorded.recording;
+    // The wait for the next millisecond ran once for each repeated draw, and no more.
+    EXPECT_EQ(recorded.waits, c.repeats);
+    // A clock that kept its gain was written down again at the next draw, and only that one.
+    EXPECT_EQ(recorded.clocksAfter, c.keepsGain ? 1 : 0);
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_NE(recorded.drawn, recorded.before);
+    EXPECT_NE(report[0].find(" QuietColumn=" + std::to_string(recorded.drawn) + " "),
+              std::string::npos)
+        << report[0];
+
+    std::ostringstream printed;
+    {
+        SimSession session(printed);
+        ASSERT_EQ(session.Execute("trace on"), std::nullopt);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(session.Execute(lines[i]), std::nullopt)
+                << "line " << i + 1 << ": " << lines[i];
+    }
+    const std::vector<std::string> replayed = StateAndLit(printed.str());
+    EXPECT_EQ(replayed, report);
+    ASSERT_EQ(replayed.size(), 2u);
+    EXPECT_NE(replayed[0].find(" QuietColumn=" + std::to_string(recorded.drawn) + " "),
+              std::string::npos)
+        << replayed[0];
+
+    // The replay's timers ran at the recorded run's milliseconds, play's first tick after the
+    // draw too: the replay's draws waited as long.
+    std::vector<std::string> runs;
+    std::istringstream in(printed.str());
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("timer ")) runs.push_back(line);
+    EXPECT_NE(std::find(runs.begin(), runs.end(), recorded.firstTick), runs.end())
+        << recorded.firstTick;
+    EXPECT_EQ(runs, recorded.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, QuietColumnRecordReplay,
+    ::testing::Values(QuietCase{"AfterAMissOneRepeat", false, 1, 1, false},
+                      QuietCase{"AfterAMissThreeRepeatsEachWaitLastingTwo", false, 3, 2, false},
+                      QuietCase{"AfterAMissFiveRepeatsTheClockGaining", false, 5, 3, true},
+                      QuietCase{"AfterTheSceneTwoRepeats", true, 2, 1, false},
+                      QuietCase{"AfterTheSceneFourRepeatsEachWaitLastingTwo", true, 4, 2, false},
+                      QuietCase{"AfterTheSceneThreeRepeatsTheClockGaining", true, 3, 1, true}),
+    [](const ::testing::TestParamInfo<QuietCase>& info) { return info.param.name; });
 
 // The program's own player, on the virtual clock: the recording plays at its milliseconds to the
 // state it was recorded in, whatever the keyboard and the mouse do meanwhile.
