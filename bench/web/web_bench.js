@@ -8,7 +8,7 @@
 const { spawn } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
-const { browser, play, click } = require("../../tests/web/support");
+const { browser, play, click, teachPlayer } = require("../../tests/web/support");
 
 const root = path.resolve(__dirname, "../..");
 const site = path.resolve(process.argv[2] || path.join(root, "build/web/site"));
@@ -86,45 +86,14 @@ async function measure(page, session, during = async () => {}) {
            renderer: (100 * renderer) / wall, all: (100 * all) / wall, main: (100 * (taskAfter - taskBefore)) / wall };
 }
 
-// A simple player inside the page, as the desktop's benchmark has one inside the program: every
-// tenth of a second, through the page's own key handlers, to the column whose note stands lowest
-// in reach (row 4, else row 3), and a stroke when the dog is under a note in row 4. The bench
-// starts a new Game B when a game has ended.
+// A simple player inside the page, as the desktop's benchmark has one inside the program: the
+// tests' player, every tenth of a second. The bench starts a new Game B when a game has ended.
 function startPlayer() {
-  const canvas = document.getElementById("device");
-  const key = (type, name) => canvas.dispatchEvent(new KeyboardEvent(type, { key: name, code: name === "Control" ? "ControlLeft" : name }));
-  let ctrl = false;
-  window.kbPlayer = setInterval(() => {
-    if (ctrl) {
-      key("keyup", "Control");
-      ctrl = false;
-      return;
-    }
-    const state = kbTest.print("state");
-    if (!/InGame=1 ControlsOn=1/.test(state)) return;
-    const lit = kbTest.print("lit");
-    const note = (c, row) => new RegExp(`\\bIm_Nota${c}${row}\\b`).test(lit);
-    let target = 0;
-    for (const row of [4, 3]) {
-      for (let c = 1; c <= 4 && !target; ++c) if (note(c, row)) target = c;
-      if (target) break;
-    }
-    const at = Number(/KernoPos=(\d)/.exec(state)[1]);
-    if (!target) return;
-    if (target === at) {
-      if (note(target, 4) && /HammerArmed=1/.test(state)) {
-        key("keydown", "Control");
-        ctrl = true;
-      }
-      return;
-    }
-    const arrow = target < at ? "ArrowLeft" : "ArrowRight";
-    key("keydown", arrow);
-    key("keyup", arrow);
-  }, 100);
+  window.kbPlayer = setInterval(kbPlayerStep, 100);
 }
 
 async function player(page, until) {
+  await teachPlayer(page);
   await page.evaluate(startPlayer);
   while (Date.now() < until - 2500) {
     await sleep(2000);

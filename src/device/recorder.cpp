@@ -59,6 +59,13 @@ std::string TimeText(Millis ms) {
     return text;
 }
 
+// What a script ends with: its replay prints the state it has come to.
+constexpr const char* kClosing[] = {"print state", "print lit"};
+
+std::string WaitLine(Millis ms) {
+    return "wait " + std::to_string(ms);
+}
+
 } // namespace
 
 Recorder::Recorder(WallClock& outside, Sink sink) : outside_(outside), sink_(std::move(sink)) {}
@@ -89,11 +96,18 @@ void Recorder::Start(Device& device) {
 const std::vector<std::string>& Recorder::Finish() {
     if (finished_ || !device_) return report_;
     device_->Clockwork().BringToPresent();
-    Write("print state");
-    Write("print lit");
+    for (const char* line : kClosing) Write(line);
     finished_ = true;
     for (const char* what : {"state", "lit"}) report_.push_back(*Report(device_->Core(), what));
     return report_;
+}
+
+std::vector<std::string> Recorder::ClosingLines() const {
+    std::vector<std::string> lines;
+    if (finished_ || !device_) return lines;
+    if (Now() > written_) lines.push_back(WaitLine(Now() - written_));
+    lines.insert(lines.end(), std::begin(kClosing), std::end(kClosing));
+    return lines;
 }
 
 void Recorder::KeyRepeatSet(std::optional<GameKeys::Repeat> repeat) {
@@ -113,7 +127,7 @@ void Recorder::WaitUntil(Millis at) {
     if (at <= written_) return;
     const Millis from = written_;
     written_ = at;
-    Emit("wait " + std::to_string(at - from));
+    Emit(WaitLine(at - from));
 }
 
 void Recorder::Write(const std::string& line) {

@@ -45,6 +45,10 @@ public:
     void Start(Device& device);
     // The closing lines, once the device has ended; the two lines its replay prints.
     const std::vector<std::string>& Finish();
+    // The lines Finish would close the script with now, while the recording goes on: with the
+    // lines written so far, a script that replays the run up to the present (the timers'
+    // present: a real-time driver brings them there first). None once finished.
+    std::vector<std::string> ClosingLines() const;
     const std::vector<std::string>& FinalReport() const { return report_; }
     bool Finished() const { return finished_; }
 

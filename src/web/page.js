@@ -1,6 +1,7 @@
-// The page around the device: the launcher, the canvas, the keys, the mouse and touches, the
-// timers on the page's clock, the sound over WebAudio, the menu and the About box. The device
-// itself is the WebAssembly module (kernobrevo.js); this file only carries things to and fro.
+// The page around the device: the launcher, the canvas and its zoom, the keys, the mouse and
+// touches, game controllers, the timers on the page's clock, the sound over WebAudio, the menu
+// and the About box, the readout for screen readers and the recording. The device itself is the
+// WebAssembly module (kernobrevo.js); this file only carries things to and fro.
 "use strict";
 
 (() => {
@@ -10,6 +11,8 @@
   const test = query.has("test");
   // With ?bench the page keeps how late each of its wake-ups came, for bench/web.
   const lateness = query.has("bench") ? [] : null;
+  // With ?record the run is recorded from the start, and offered below the device.
+  const record = query.has("record");
   const $ = (id) => document.getElementById(id);
 
   // The device's C interface (web_device.h).
@@ -19,9 +22,11 @@
   const Sound = { open: 1, load: 2, play: 3, stop: 4, free: 5, close: 6 };
   const MIDDLE = -2e9;
 
-  const VK_CONTROL = 17, VK_LEFT = 37, VK_RIGHT = 39;
+  const VK_CONTROL = 17, VK_LEFT = 37, VK_RIGHT = 39, VK_APPS = 93, VK_F10 = 121;
   const gameKeys = { Control: VK_CONTROL, ArrowLeft: VK_LEFT, ArrowRight: VK_RIGHT };
   const menuKeys = { F1: "about", F2: "readme", F3: "whatsnew", F4: "manual", Escape: "exit" };
+  // "=" is the + key of the layouts that put + on Shift.
+  const zoomKeys = { "+": 1, "=": 1, "-": -1 };
   // The desktop's repeat: its usual delay, and 30 a second.
   const REPEAT_DELAY = 500, REPEAT_EVERY = 33;
   const LONG_PRESS = 600;
@@ -130,16 +135,41 @@
     }
     if (right > left && bottom > top) draw(left, top, right - left, bottom - top);
     playSounds();
+    announce();
   }
 
-  // Whole multiples of the device's pixels, as many as fit the window's device pixels.
+  // The readout as a screen reader says it, told when it has settled on a new text.
+  const readout = $("readout");
+  function announce() {
+    if (canvas.hidden) return;
+    const at = M._kb_readout_change();
+    if (at) readout.textContent = M.UTF8ToString(at);
+  }
+
+  // Whole multiples of the device's pixels: as many as fit the window's device pixels until the
+  // player chooses with + and -, then the multiple chosen, or the largest that fits when that is
+  // smaller.
+  let times = 1;
+  const recordBar = $("record");
+  // The window's device pixels, less what is shown below the device.
+  function room() {
+    const ratio = window.devicePixelRatio || 1;
+    const below = recordBar.hidden ? 0 : recordBar.offsetHeight;
+    return [Math.floor(innerWidth * ratio), Math.floor((innerHeight - below) * ratio)];
+  }
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const times = Math.max(1, Math.floor(Math.min(innerWidth * ratio / WIDTH, innerHeight * ratio / HEIGHT)));
+    const [width, height] = room();
+    const fits = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+    const chosen = M ? M._kb_stored_zoom() : 0;
+    times = chosen ? Math.min(chosen, fits) : fits;
     canvas.style.width = `${(WIDTH * times) / ratio}px`;
     canvas.style.height = `${(HEIGHT * times) / ratio}px`;
   }
   addEventListener("resize", fit);
+  function zoom(step) {
+    if (M._kb_zoom_step(times, step, ...room())) fit();
+  }
 
   function toDevice(event) {
     const r = canvas.getBoundingClientRect();
@@ -292,9 +322,37 @@
     list.value = stored >= 0 && stored <= 2 ? String(stored) : "";
     playButton.disabled = list.value === "";
     $("launcher").classList.remove("booting");
+    list.focus();
   }
 
   list.addEventListener("change", () => { if (list.value !== "") playButton.disabled = false; });
+
+  // The launcher with the keyboard alone, as the desktop's: the list has the keyboard, up and
+  // down choose (from no choice, down takes the first), and Enter or Space there press PLAY
+  // (Space does not open the list); Tab goes on to the links, where Space opens one as Enter does.
+  const entries = [...list.options].filter((o) => o.value !== "");
+  list.addEventListener("keydown", (event) => {
+    if (event.altKey) return;
+    if (event.key === "Enter" || event.key === " ") {
+      event.preventDefault();
+      if (!event.repeat && !playButton.disabled) playButton.click();
+      return;
+    }
+    const at = entries.findIndex((o) => o.value === list.value);
+    const to = { ArrowDown: Math.min(at + 1, entries.length - 1), ArrowUp: at > 0 ? at - 1 : at,
+                 Home: 0, End: entries.length - 1 }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    if (to < 0 || to === at) return;
+    list.value = entries[to].value;
+    list.dispatchEvent(new Event("change"));
+  });
+  for (const link of [$("web-link"), $("mail-link")])
+    link.addEventListener("keydown", (event) => {
+      if (event.key !== " ") return;
+      event.preventDefault();
+      if (!event.repeat) link.click();
+    });
 
   let played = false;
   playButton.addEventListener("click", async () => {
@@ -312,8 +370,11 @@
     }
     $("launcher").hidden = true;
     canvas.hidden = false;
+    recordBar.hidden = !record;
     fit();
     canvas.focus();
+    announce();
+    if (polling === null) pollPads();
   });
 
   // What the desktop does with a broken install: the one message, and the program ends.
@@ -375,16 +436,32 @@
     menu.hidden = true;
     if (!canvas.hidden) canvas.focus();
   }
-  menu.addEventListener("click", (event) => {
-    const item = event.target.closest("[data-item]");
-    if (!item) return;
+  function choose(item) {
     closeMenu();
     actions[item.dataset.item]();
+  }
+  menu.addEventListener("click", (event) => {
+    const item = event.target.closest("[data-item]");
+    if (item) choose(item);
   });
+  // Up and down go from item to item, round (from none, down takes the first and up the last),
+  // Enter or Space choose the item, X is Exit's letter.
+  const items = [...menu.querySelectorAll("[data-item]")];
+  for (const item of items) item.tabIndex = -1;
   menu.addEventListener("keydown", (event) => {
     event.preventDefault();
-    if (event.key === "Escape") closeMenu();
+    if (event.key === "Escape") {
+      closeMenu();
+      return;
+    }
+    const at = items.indexOf(document.activeElement);
+    if (event.key === "ArrowDown") items[(at + 1) % items.length].focus();
+    else if (event.key === "ArrowUp") items[(Math.max(at, 0) + items.length - 1) % items.length].focus();
+    else if ((event.key === "Enter" || event.key === " ") && at >= 0) choose(items[at]);
+    else if (event.key.toLowerCase() === "x") choose(menu.querySelector('[data-item="exit"]'));
   });
+  // The menu key's own context menu comes after the key, when the page's menu has the keyboard.
+  menu.addEventListener("contextmenu", (event) => event.preventDefault());
   document.addEventListener("pointerdown", (event) => { if (!menu.hidden && !menu.contains(event.target)) closeMenu(); }, true);
   $("about").querySelector(".close").addEventListener("click", () => { $("about").hidden = true; canvas.focus(); });
 
@@ -394,6 +471,14 @@
     if (!physical.has(code)) physical.set(code, physical.size + 1);
     return physical.get(code);
   };
+
+  // The virtual-key code of a key as the front panel and the menu read it (panel_keys.h): a
+  // letter is its capital, whatever else is held (CTRL is the hammer).
+  function panelCode(event) {
+    if (event.key === "ContextMenu") return VK_APPS;
+    if (event.key === "F10") return VK_F10;
+    return event.key.length === 1 ? event.key.toUpperCase().charCodeAt(0) : -1;
+  }
 
   canvas.addEventListener("keydown", (event) => {
     const vk = gameKeys[event.key];
@@ -411,13 +496,32 @@
       actions[item]();
       return;
     }
-    if (!event.repeat) handle(() => M._kb_key(1, -1, 0));
+    // A front-panel key is the button held, and the platform's repeats of it count for nothing;
+    // a zoom key is one step a press. To the game either is a key it does not read.
+    const code = panelCode(event), button = M._kb_panel_button(code), step = zoomKeys[event.key];
+    if (button >= 0 || step) event.preventDefault();
+    if (event.repeat) return;
+    handle(() => {
+      M._kb_key(1, -1, 0);
+      if (button >= 0) M._kb_panel_key(1, button);
+    });
+    if (step) zoom(step);
+    if (M._kb_menu_from_keyboard(code, event.shiftKey)) {
+      const r = canvas.getBoundingClientRect();
+      openMenu(r.left + r.width / 2, r.top + r.height / 2);
+    }
   });
   canvas.addEventListener("keyup", (event) => {
     const vk = gameKeys[event.key];
-    if (vk === undefined) return;
+    if (vk !== undefined) {
+      event.preventDefault();
+      handle(() => M._kb_key(0, vk, physicalOf(event.code)));
+      return;
+    }
+    const button = M._kb_panel_button(panelCode(event));
+    if (button < 0) return;
     event.preventDefault();
-    handle(() => M._kb_key(0, vk, physicalOf(event.code)));
+    handle(() => M._kb_panel_key(0, button));
   });
 
   // ---- The mouse, and touches on the pad and HIT ----------------------------------------------
@@ -505,6 +609,66 @@
     }
   }
 
+  // ---- Game controllers ---------------------------------------------------------------------
+  // A controller of the standard layout reports the state of its controls, read once a frame
+  // while one is connected and the device is shown (with none, nothing is polled): its buttons
+  // by the device's numbers of them (pad_mapping.h: the d-pad's left and right, south and east,
+  // Start, Back, the right shoulder), then the left stick's x axis. The device makes the
+  // presses, releases and repeats of what the state means.
+  const PAD_BUTTONS = [14, 15, 0, 1, 9, 8, 5];
+  const pads = new Map(); // by the controller's index: the state last given to the device
+  let polling = null;
+
+  function padState(pad) {
+    const state = PAD_BUTTONS.map((b) => (pad.buttons[b] && pad.buttons[b].pressed ? 1 : 0));
+    const x = pad.axes.length ? pad.axes[0] : 0;
+    state.push(Math.max(-32768, Math.min(32767, Math.round(x < 0 ? x * 32768 : x * 32767))));
+    return state;
+  }
+
+  function pollPads() {
+    polling = null;
+    if (pads.size === 0 || ended || canvas.hidden) return;
+    polling = requestAnimationFrame(pollPads);
+    const connected = navigator.getGamepads();
+    for (const [index, given] of pads) {
+      const pad = connected[index];
+      if (!pad) continue;
+      const state = padState(pad);
+      if (state.every((value, control) => value === given[control])) continue;
+      pads.set(index, state);
+      handle(() => state.forEach((value, control) => {
+        if (value !== given[control]) M._kb_pad(index, control, value);
+      }));
+    }
+  }
+
+  addEventListener("gamepadconnected", (event) => {
+    if (event.gamepad.mapping !== "standard") return;
+    pads.set(event.gamepad.index, new Array(PAD_BUTTONS.length + 1).fill(0));
+    if (polling === null) pollPads();
+  });
+  addEventListener("gamepaddisconnected", (event) => {
+    if (!pads.delete(event.gamepad.index)) return;
+    if (!canvas.hidden) handle(() => M._kb_pad_removed(event.gamepad.index));
+    if (pads.size === 0 && polling !== null) {
+      cancelAnimationFrame(polling);
+      polling = null;
+    }
+  });
+
+  // ---- The recording ------------------------------------------------------------------------
+  // The script so far, closed with the lines that print the state it has come to; after Exit,
+  // the whole run.
+  const recordLink = $("record-link");
+  let recordingUrl = null;
+  recordLink.addEventListener("click", () => {
+    const at = ended ? M._kb_recording() : handle(() => M._kb_recording());
+    if (recordingUrl) URL.revokeObjectURL(recordingUrl);
+    recordingUrl = URL.createObjectURL(new Blob([M.UTF8ToString(at)], { type: "text/plain" }));
+    recordLink.href = recordingUrl;
+  });
+
   // ---- Start ------------------------------------------------------------------------------
   async function picturePack() {
     const response = await fetch("pictures.bin.gz");
@@ -525,6 +689,7 @@
       return;
     }
     M._kb_set_repeat(REPEAT_DELAY, REPEAT_EVERY);
+    if (record) M._kb_record();
     M._kb_settle();
     draw(0, 0, WIDTH, HEIGHT);
     showLauncher();

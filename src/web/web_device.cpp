@@ -1,21 +1,30 @@
 // The one file of the page that reaches the game: the page's run is the toolkit-free device, as
 // the desktop's is, given the page's clock, sound and store; this file offers it as a C
 // interface and keeps only what the page needs beside it: the picture cut to the outline as
-// RGBA, the sound calls queued for WebAudio and the script driver's trace.
+// RGBA, the sound calls queued for WebAudio, the script driver's trace, the game controllers'
+// state, the readout last announced and the recording.
 #include "web/web_device.h"
 
+#include "device/accessible_text.h"
 #include "device/device.h"
 #include "device/hotspots.h"
+#include "device/pad_mapping.h"
+#include "device/panel_keys.h"
+#include "device/recorder.h"
 #include "device/report.h"
+#include "device/zoom.h"
 #include "screen/compositor.h"
+#include "settings/setting_names.h"
 #include "sound/recording_sound_library.h"
 #include "web/picture_pack.h"
 #include "web/web_clock.h"
+#include "web/web_hooks.h"
 #include "web/web_sound.h"
 #include "web/web_store.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -57,7 +66,7 @@ struct Run {
                   const auto it = pictures.pictures.find(name);
                   return it == pictures.pictures.end() ? nullptr : it->second;
               },
-              sound, clock, store) {
+              sound, recorder.Clock(), store) {
         clock.Attach(device.Clockwork());
         device.Clockwork().onRun = [this](const Timer& t) {
             if (!tracing) return;
@@ -106,6 +115,11 @@ struct Run {
     web::WebSoundLibrary webSound;
     RecordingSoundLibrary sound;
     web::WebStore store;
+    // The device reads the time of day through the recorder, which passes the page's clock on
+    // as it is until it is started.
+    std::string recording;
+    Recorder recorder{clock, [this](const std::string& line) { recording += line + '\n'; }};
+    bool recordingStarted = false;
     Device device;
     bool tracing = false;
     std::string trace;
@@ -117,6 +131,8 @@ struct Run {
     // The buttons the page holds down on the device, for the press of one already held.
     MouseButtons held = 0;
     bool played = false;
+    PadMapping pads;
+    std::string readout;
     std::string printed;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> panels;
 };
@@ -156,7 +172,12 @@ EMSCRIPTEN_KEEPALIVE double kb_next_due() {
 EMSCRIPTEN_KEEPALIVE void kb_catch_up(double now) {
     const auto ms = static_cast<kb::Millis>(now);
     kb::Scheduler& timers = run->device.Clockwork();
-    if (ms > timers.Now()) timers.CatchUpTo(ms);
+    if (ms <= timers.Now()) return;
+    // A run recorded is replayed with every timer at its own millisecond, so it is played so.
+    if (run->recordingStarted)
+        timers.AdvanceTo(ms);
+    else
+        timers.CatchUpTo(ms);
 }
 
 EMSCRIPTEN_KEEPALIVE void kb_wait(double ms) {
@@ -184,6 +205,74 @@ EMSCRIPTEN_KEEPALIVE void kb_set_repeat(int delay, int every) {
         run->device.SetKeyRepeat(std::nullopt);
     else
         run->device.SetKeyRepeat(kb::GameKeys::Repeat{delay, every});
+}
+
+EMSCRIPTEN_KEEPALIVE void kb_pad(int pad, int control, int value) {
+    if (control < 0 || control > static_cast<int>(kb::PadControl::LeftStickX)) return;
+    for (const kb::PadAction& a : run->pads.Set(pad, static_cast<kb::PadControl>(control), value))
+        run->device.Pad(a);
+}
+
+EMSCRIPTEN_KEEPALIVE void kb_pad_removed(int pad) {
+    run->pads.Remove(pad, [](const kb::PadAction& a) { run->device.Pad(a); });
+}
+
+EMSCRIPTEN_KEEPALIVE int kb_panel_button(int code) {
+    const auto button = kb::PanelButtonOfKey(code);
+    return button ? static_cast<int>(*button) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE void kb_panel_key(bool down, int button) {
+    if (button < 0 || button > static_cast<int>(kb::PanelButton::Acl)) return;
+    const auto b = static_cast<kb::PanelButton>(button);
+    if (down)
+        run->device.PanelKeyDown(b);
+    else
+        run->device.PanelKeyUp(b);
+}
+
+EMSCRIPTEN_KEEPALIVE bool kb_menu_from_keyboard(int code, bool shift) {
+    // As a right click opens nothing while a front-panel button is held.
+    return kb::OpensMenu(code, shift) && !run->device.PanelKeyHeld() && run->held == 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int kb_stored_zoom() {
+    if (!kb::web::StoredText(kb::setting::Zoom)) return 0;
+    return run->device.StoredZoom();
+}
+
+EMSCRIPTEN_KEEPALIVE int kb_zoom_step(int shown, int step, int width, int height) {
+    const int next = kb::zoom::Stepped(shown, step, kb::zoom::LargestFitting(width, height));
+    if (next == shown) return 0;
+    // A fit larger than the largest factor (a very large window) steps down to that factor.
+    const int factor = std::min(next, kb::zoom::kLargest);
+    run->device.StoreZoom(factor);
+    return factor;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kb_readout_change() {
+    kb::Run& r = *run;
+    if (!kb::ReadoutSettled(r.device.Core())) return nullptr;
+    std::string now = kb::ReadoutText(r.device.Core());
+    if (now == r.readout) return nullptr;
+    r.readout = std::move(now);
+    return r.readout.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void kb_record() {
+    kb::Run& r = *run;
+    if (r.recordingStarted) return;
+    r.recordingStarted = true;
+    r.recorder.Start(r.device);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kb_recording() {
+    kb::Run& r = *run;
+    if (!r.recordingStarted) return nullptr;
+    static std::string script;
+    script = r.recording;
+    for (const std::string& line : r.recorder.ClosingLines()) script += line + '\n';
+    return script.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int kb_control_at(int x, int y) {

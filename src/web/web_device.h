@@ -58,6 +58,36 @@ void kb_release_keys();
 // The program's own repeats of a held game key; a delay of 0 sends none.
 void kb_set_repeat(int delay, int every);
 
+// The state of control `control` (a PadControl of pad_mapping.h, by its number) on game
+// controller `pad`: a button's 0 or 1, the stick's -32768 to 32767; the game sees only what
+// changes its meaning. kb_pad_removed releases what a controller that has gone held.
+void kb_pad(int pad, int control, int value);
+void kb_pad_removed(int pad);
+
+// The front-panel button (a PanelButton of panel_keys.h, by its number) the key of virtual-key
+// code `code` stands for, or -1; its press and release.
+int kb_panel_button(int code);
+void kb_panel_key(bool down, int button);
+// Whether the key opens the pop-up menu now: not while a front-panel button or a mouse button
+// is held.
+bool kb_menu_from_keyboard(int code, bool shift);
+
+// The zoom the player chose, kept in the store; 0 when none was ever kept.
+int kb_stored_zoom();
+// A step (+1 or -1) of the zoom from the multiple `shown`, in a room of width × height
+// pixels: the factor now kept and to be shown, or 0 when the step changes nothing.
+int kb_zoom_step(int shown, int step, int width, int height);
+
+// What a screen reader is to say of the readout (accessible_text.h), once it has settled on a
+// text other than the one this last gave; null otherwise.
+const char* kb_readout_change();
+
+// From now on the run is recorded as a script of the simulator's protocol, and every timer runs
+// at its own millisecond however late the page wakes. kb_recording gives the script so far,
+// closed with the lines that print the state it has come to (null when nothing is recorded).
+void kb_record();
+const char* kb_recording();
+
 // The control under a point of the device, in its coordinates.
 int kb_control_at(int x, int y);
 // Field 0..3 (x, y, w, h) of a control's box on the device.

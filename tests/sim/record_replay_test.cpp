@@ -64,9 +64,13 @@ struct Recording {
     std::vector<std::string> report;
 };
 
+// Told once, half way through a recorded run, between two inputs.
+using Midway =
+    std::function<void(const Recorder&, const Device&, const std::vector<std::string>& lines)>;
+
 // A few minutes of a device's run, recorded as it goes, on the virtual clock: the clock, then
 // Game B and Game A, with every kind of key event and mouse press.
-Recording RecordASession() {
+Recording RecordASession(const Midway& midway = {}) {
     Recording recorded;
     test::FakeSoundLibrary sound(/*anyPath=*/true);
     test::MemoryStore store;
@@ -130,6 +134,7 @@ Recording RecordASession() {
         device->MouseUp(Device::kPicture, MouseButton::Right, 0);
         device->ReleaseKeys();
         at(some(0, 3000));
+        if (midway && game[9] == 'A') midway(recorder, *device, lines);
     }
     // The front panel by its keys: TIME pressed and released, GAME B pressed and the keyboard
     // taken away while it is held.
@@ -148,10 +153,20 @@ Recording RecordASession() {
     return recorded;
 }
 
-// The lines of a run's output that `print state` and `print lit` made.
-std::vector<std::string> StateAndLit(const std::string& printed) {
+// What the simulator's `print state` and `print lit` print as it replays `lines`, every one of
+// which it must take.
+std::vector<std::string> ReplayedStateAndLit(const std::vector<std::string>& lines) {
+    std::ostringstream printed;
+    {
+        SimSession session(printed);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (const auto error = session.Execute(lines[i])) {
+                ADD_FAILURE() << "line " << i + 1 << ": " << lines[i] << ": " << *error;
+                break;
+            }
+    }
     std::vector<std::string> found;
-    std::istringstream in(printed);
+    std::istringstream in(printed.str());
     for (std::string line; std::getline(in, line);)
         if (line.starts_with("state ") || line.starts_with("lit ")) found.push_back(line);
     return found;
@@ -170,14 +185,25 @@ TEST(RecordReplay, TheSimulatorReplaysARecordedRunToTheSameState) {
     EXPECT_EQ(lines[lines.size() - 2], "print state");
     EXPECT_EQ(lines.back(), "print lit");
 
-    std::ostringstream printed;
-    {
-        SimSession session(printed);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            ASSERT_EQ(session.Execute(lines[i]), std::nullopt)
-                << "line " << i + 1 << ": " << lines[i];
-    }
-    EXPECT_EQ(StateAndLit(printed.str()), report);
+    EXPECT_EQ(ReplayedStateAndLit(lines), report);
+}
+
+// The page's download: the lines so far and the closing lines for the present replay to the state
+// of that moment, and the recording goes on as if nothing had been taken.
+TEST(RecordReplay, TheScriptSoFarReplaysToThePresentAndTheRecordingGoesOn) {
+    std::vector<std::string> soFar;
+    std::vector<std::string> then;
+    const Recording whole = RecordASession(
+        [&](const Recorder& recorder, const Device& device, const std::vector<std::string>& lines) {
+            for (const char* what : {"state", "lit"}) then.push_back(*Report(device.Core(), what));
+            soFar = lines;
+            for (const std::string& line : recorder.ClosingLines()) soFar.push_back(line);
+        });
+    ASSERT_GE(soFar.size(), 3u);
+    EXPECT_TRUE(soFar[soFar.size() - 3].starts_with("wait ")) << soFar[soFar.size() - 3];
+    EXPECT_EQ(whole.lines, RecordASession().lines);
+
+    EXPECT_EQ(ReplayedStateAndLit(soFar), then);
 }
 
 // ---- A quiet column drawn again --------------------------------------------------------------

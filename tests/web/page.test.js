@@ -5,44 +5,11 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { onSite, open, at, play, simulate, control, click, print } = require("./support");
+const { onSite, at, play, control, click, print, step, compare } = require("./support");
 
 const site = onSite();
-
-// Each test in a browser context of its own, so that no best score or sound choice stored by
-// one is found by another.
-async function onPage(url, options, body) {
-  const context = await site.chromium.createBrowserContext();
-  try {
-    await body(await open(context, url, options));
-  } finally {
-    await context.close();
-  }
-}
+const onPage = site.onPage;
 const touchScreen = { viewport: { width: 400, height: 700, hasTouch: true } };
-
-// Steps: the simulator's line, and what the page does for it.
-const press = (name) => async (p) => p.mouse.move(...(await at(p, ...control[name]))).then(() => p.mouse.down());
-const step = {
-  clock: ["clock 10:00:00.000", (p) => p.evaluate(() => kbTest.clock(10, 0, 0, 0))],
-  wait: (ms) => [`wait ${ms}`, (p) => p.evaluate((m) => kbTest.wait(m), ms)],
-  click: (name) => [`mouse down ${name}\nmouse up ${name}`, (p) => click(p, name)],
-  mouseDown: (name) => [`mouse down ${name}`, press(name)],
-  mouseUp: (name) => [`mouse up ${name}`, (p) => p.mouse.up()],
-};
-const prints = ["state", "lit", "readout", "timers"];
-
-// The native simulator's prints and the page's after the same steps; `last` is the page's own
-// last step, for the simulator's `lastLine`.
-async function compare(page, steps, entry, [lastLine, last] = [null, null]) {
-  const native = simulate([`select ${entry}`, "play", ...steps.map(([line]) => line), ...(lastLine ? [lastLine] : []),
-                           ...prints.map((p) => `print ${p}`)].join("\n"));
-  for (const [, act] of steps) await act(page);
-  if (last) await last(page);
-  const printed = [];
-  for (const what of prints) printed.push(await print(page, what));
-  assert.equal(printed.join("\n") + "\n", native.out);
-}
 
 // A tab in the background gets its wake-up late, by however long it was away; the page then
 // runs every overdue timer once, as a desktop program stopped and continued does. Between
