@@ -26,7 +26,7 @@ struct Sdl {
     decltype(&SDL_ResetHint) ResetHint;
 };
 
-// Nothing without SDL (sdl::Library says why).
+// Nothing without SDL (sdl::Library says why) or its audio calls.
 const Sdl* LoadedSdl() {
     static const Sdl* const loaded = []() -> const Sdl* {
         static Sdl sdl{};
@@ -40,7 +40,11 @@ const Sdl* LoadedSdl() {
                            Bind("SDL_GetError", sdl.GetError) &&
                            Bind("SDL_SetHintWithPriority", sdl.SetHintWithPriority) &&
                            Bind("SDL_ResetHint", sdl.ResetHint);
-        return bound ? &sdl : nullptr;
+        if (bound) return &sdl;
+        if (sdl::Library() != nullptr)
+            std::fprintf(stderr, "%s: this SDL2 has no audio calls; there is no sound\n",
+                         program_invocation_short_name);
+        return nullptr;
     }();
     return loaded;
 }
