@@ -153,6 +153,15 @@ Recording RecordASession(const Midway& midway = {}) {
     return recorded;
 }
 
+// The lines of a run's output that `print state` and `print lit` made.
+std::vector<std::string> StateAndLit(const std::string& printed) {
+    std::vector<std::string> found;
+    std::istringstream in(printed);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("state ") || line.starts_with("lit ")) found.push_back(line);
+    return found;
+}
+
 // What the simulator's `print state` and `print lit` print as it replays `lines`, every one of
 // which it must take.
 std::vector<std::string> ReplayedStateAndLit(const std::vector<std::string>& lines) {
@@ -165,11 +174,7 @@ std::vector<std::string> ReplayedStateAndLit(const std::vector<std::string>& lin
                 break;
             }
     }
-    std::vector<std::string> found;
-    std::istringstream in(printed.str());
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("state ") || line.starts_with("lit ")) found.push_back(line);
-    return found;
+    return StateAndLit(printed.str());
 }
 
 TEST(RecordReplay, TheSimulatorReplaysARecordedRunToTheSameState) {
