@@ -23,6 +23,8 @@
 #include "app/splash_form.h"
 #include "app/system_wall_clock.h"
 #include "device_access.h"
+#include "silent_sound_library.h"
+#include "virtual_pad.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,8 +32,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
-
-#include <SDL.h>
 
 #include <sys/resource.h>
 
@@ -41,22 +41,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Sound is never opened in these runs; the bank's closing calls land here.
-class SilentLibrary final : public kb::SoundLibrary {
-public:
-    void Init(int, int, unsigned) override {}
-    void SetOutput(int) override {}
-    kb::SampleHandle Sample_Load(int, const std::string&, unsigned, int) override { return 0; }
-    void PlaySound(int, kb::SampleHandle) override {}
-    void StopSound(int) override {}
-    void Sample_Free(kb::SampleHandle) override {}
-    void Close() override {}
-};
 
 double CpuMs() {
     rusage usage{};
@@ -261,7 +250,7 @@ int main(int argc, char** argv) {
     PlainTimersPeer(seconds);
 
     // The program as main() builds it, the device on screen and the launcher done with.
-    SilentLibrary sound;
+    kb::bench::SilentSoundLibrary sound;
     kb::SystemWallClock wallClock;
     kb::DesktopServices desktop = kb::DesktopServices::Real();
     kb::Program program(sound, wallClock, desktop);
@@ -277,14 +266,8 @@ int main(int argc, char** argv) {
 
     kb::PadLink link(
         program.Device(), [&form1] { form1.Settle(); }, [] { return true; });
-    SDL_Joystick* pad = nullptr;
-    if (pads == "pad") {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-        pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                         SDL_CONTROLLER_AXIS_MAX,
-                                                         SDL_CONTROLLER_BUTTON_MAX, 0));
-    }
+    std::optional<kb::test::VirtualPad> pad;
+    if (pads == "pad") pad.emplace();
     if (pads != "off" && !link.Start(KB_SDL_MODULE)) return 1;
     link.Wake();
     std::printf("pads   %s%s\n", pads.c_str(), pad ? ": one virtual pad, untouched" : "");

@@ -11,8 +11,8 @@
 #include "app/splash_form.h"
 #include "app/system_wall_clock.h"
 #include "device/input_watcher.h"
-
-#include <SDL.h>
+#include "silent_sound_library.h"
+#include "virtual_pad.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,17 +29,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class SilentLibrary final : public kb::SoundLibrary {
-public:
-    void Init(int, int, unsigned) override {}
-    void SetOutput(int) override {}
-    kb::SampleHandle Sample_Load(int, const std::string&, unsigned, int) override { return 0; }
-    void PlaySound(int, kb::SampleHandle) override {}
-    void StopSound(int) override {}
-    void Sample_Free(kb::SampleHandle) override {}
-    void Close() override {}
-};
 
 // The moment each key-down and key-up reaches the device, in order.
 class Arrivals final : public kb::InputWatcher {
@@ -69,7 +58,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
 
-    SilentLibrary sound;
+    kb::bench::SilentSoundLibrary sound;
     kb::SystemWallClock wallClock;
     kb::Program program(sound, wallClock, kb::DesktopServices::Real());
     kb::TForm1& form1 = program.Form1();
@@ -81,13 +70,10 @@ int main(int argc, char** argv) {
     Arrivals arrivals(count);
     program.Device().Watch(&arrivals);
 
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(
-        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0));
+    kb::test::VirtualPad pad;
     kb::PadLink link(
         program.Device(), [&form1] { form1.Settle(); }, [] { return true; });
-    if (!pad || !link.Start(KB_SDL_MODULE)) return 1;
+    if (!pad.Plugged() || !link.Start(KB_SDL_MODULE)) return 1;
 
     std::vector<Clock::time_point> changed(count);
     std::atomic<bool> done{false};
@@ -98,7 +84,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (int i = 0; i < count; ++i) {
             changed[i] = Clock::now();
-            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, i % 2 == 0 ? 1 : 0);
+            pad.Button(SDL_CONTROLLER_BUTTON_A, i % 2 == 0);
             link.Wake();
             std::this_thread::sleep_for(std::chrono::microseconds(gap(random)));
         }

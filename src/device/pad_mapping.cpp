@@ -29,7 +29,7 @@ PadAction ButtonAction(PadControl control, bool down, unsigned source) {
     case PadControl::Back:
         return Panel(down, PanelButton::GameB, source);
     case PadControl::RightShoulder:
-    case PadControl::LeftStickX:
+    case PadControl::LeftStickX: // the stick is no button; Set reads it apart
         break;
     }
     return Panel(down, PanelButton::Time, source);

@@ -76,36 +76,25 @@ const Calls* BoundCalls() {
     return bound;
 }
 
-// The buttons that play, by SDL's names.
-constexpr SDL_GameControllerButton kButtons[] = {
-    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-    SDL_CONTROLLER_BUTTON_A,
-    SDL_CONTROLLER_BUTTON_B,
-    SDL_CONTROLLER_BUTTON_START,
-    SDL_CONTROLLER_BUTTON_BACK,
-    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+// The buttons that play: SDL's name for each, and what it is.
+struct Button {
+    SDL_GameControllerButton sdl;
+    PadControl control;
+};
+constexpr Button kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadControl::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadControl::DpadRight},
+    {SDL_CONTROLLER_BUTTON_A, PadControl::South},
+    {SDL_CONTROLLER_BUTTON_B, PadControl::East},
+    {SDL_CONTROLLER_BUTTON_START, PadControl::Start},
+    {SDL_CONTROLLER_BUTTON_BACK, PadControl::Back},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadControl::RightShoulder},
 };
 
 std::optional<PadControl> ControlOf(std::uint8_t button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return PadControl::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return PadControl::DpadRight;
-    case SDL_CONTROLLER_BUTTON_A:
-        return PadControl::South;
-    case SDL_CONTROLLER_BUTTON_B:
-        return PadControl::East;
-    case SDL_CONTROLLER_BUTTON_START:
-        return PadControl::Start;
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return PadControl::Back;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return PadControl::RightShoulder;
-    default:
-        return std::nullopt;
-    }
+    for (const Button& b : kButtons)
+        if (b.sdl == button) return b.control;
+    return std::nullopt;
 }
 
 void CloseFile(int& fd) {
@@ -164,8 +153,8 @@ struct SdlPads::Controllers {
         }
         open.emplace(id, o);
         // What is held as it comes counts from now: SDL tells only of changes after the open.
-        for (const SDL_GameControllerButton b : kButtons)
-            Tell(mapping.Set(id, *ControlOf(b), sdl.GameControllerGetButton(controller, b)));
+        for (const Button& b : kButtons)
+            Tell(mapping.Set(id, b.control, sdl.GameControllerGetButton(controller, b.sdl)));
         Tell(mapping.Set(id, PadControl::LeftStickX,
                          sdl.GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)));
     }

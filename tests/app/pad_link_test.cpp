@@ -3,8 +3,7 @@
 #include "app/pad_link.h"
 #include "launcher_steps.h"
 #include "program_fixture.h"
-
-#include <SDL.h>
+#include "virtual_pad.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,23 +16,9 @@ using test::Pick;
 
 class PadLinkTest : public test::ProgramTest {
 protected:
-    PadLinkTest() {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-        const int index =
-            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                      SDL_CONTROLLER_BUTTON_MAX, 0);
-        pad = SDL_JoystickOpen(index);
-    }
-    ~PadLinkTest() override {
-        link.reset();
-        SDL_JoystickClose(pad);
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    }
-
     // A button of the pad, and the thread told to look.
     void Button(SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+        pad.Button(b, down);
         link->Wake();
     }
     // The main thread's events run until `done`; actions are handed over in order, so one seen
@@ -46,7 +31,8 @@ protected:
         return done();
     }
 
-    SDL_Joystick* pad = nullptr;
+    test::VirtualPad pad;
+    // Stopped before the pad goes.
     std::unique_ptr<PadLink> link;
 };
 
@@ -61,7 +47,7 @@ TEST_F(PadLinkTest, APadPlaysOnceTheDeviceIsOnScreen) {
             return Form1().OnScreen();
         });
     ASSERT_TRUE(link->Start(KB_SDL_MODULE));
-    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
 
     // Before PLAY, as the window's input, the pad's Start goes nowhere.
     Button(SDL_CONTROLLER_BUTTON_START, true);

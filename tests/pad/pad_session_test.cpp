@@ -10,6 +10,7 @@
 #include "settings/setting_names.h"
 #include "synthetic_pictures.h"
 #include "time/virtual_wall_clock.h"
+#include "virtual_pad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,36 +24,7 @@
 namespace kb {
 namespace {
 
-// One pad of SDL's virtual ones, with the buttons and axes of a game controller.
-class VirtualPad {
-public:
-    VirtualPad() {
-        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                           SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-        joystick_ = index_ >= 0 ? SDL_JoystickOpen(index_) : nullptr;
-    }
-    ~VirtualPad() { Unplug(); }
-    bool Plugged() const { return joystick_ != nullptr; }
-    void Button(SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
-    }
-    void StickX(int value) {
-        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX,
-                                   static_cast<Sint16>(value));
-    }
-    void Unplug() {
-        if (!joystick_) return;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    }
-
-private:
-    int index_ = -1;
-    SDL_Joystick* joystick_ = nullptr;
-};
+using test::VirtualPad;
 
 class PadSession : public ::testing::Test {
 protected:
