@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
     // step by themselves.
     kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
     form1.onClosed = [] { QCoreApplication::quit(); };
-    if (recorder || player) driver.RunEachAtItsMillisecond();
+    if (player) program.Device().RunEachAtItsMillisecond();
+    driver.catchUp = [&program](kb::Millis now) { program.Device().CatchUpTo(now); };
     if (player) player->Start();
     // Game controllers are read once PLAY has shown the device, from the sound's module: SDL2
     // comes in then, with or without sound. Like the keys they play while the device has the

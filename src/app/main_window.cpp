@@ -410,8 +410,8 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
 
 void TForm1::OpenMenuFromKeyboard() {
     // As a right click opens nothing while a front-panel button is held, and only on the device.
-    if (!onScreen_ || !popupMenu_ || device_.PanelKeyHeld() ||
-        QGuiApplication::mouseButtons() != Qt::NoButton)
+    if (!onScreen_ || !popupMenu_ ||
+        !device_.MenuKeyMayOpen(ButtonsOf(QGuiApplication::mouseButtons())))
         return;
     popupMenu_->popup(mapToGlobal(rect().center()));
 }

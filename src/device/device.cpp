@@ -5,6 +5,8 @@
 #include "game/key_codes.h"
 #include "settings/setting_names.h"
 
+#include <algorithm>
+
 namespace kb {
 namespace {
 
@@ -114,6 +116,7 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
     Enter();
     const Watching input(watcher_);
     if (watcher_) watcher_->MouseDown(control, button, at.x, at.y, held);
+    mouseHeld_ = held;
     const MouseButtons others = held & ~ButtonBit(button);
     // The first button down takes the capture, whatever an earlier capture left behind (a drag
     // the desktop took over ends with no release reaching the window).
@@ -141,6 +144,7 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
 Device::MouseOutcome Device::MouseUp(std::string_view control, MouseButton button,
                                      MouseButtons held) {
     MouseOutcome outcome;
+    mouseHeld_ = held;
     // No press of the window is held: the toolkit delivers no such release.
     if (!capture_) return outcome;
     Enter();
@@ -217,6 +221,24 @@ Device::MouseOutcome Device::MouseMove(std::string_view, MouseButtons held) {
     outcome.dragsPicture =
         capture_ && Grabs(*capture_) && (held & ButtonBit(MouseButton::Left)) != 0;
     return outcome;
+}
+
+bool Device::MenuKeyMayOpen(MouseButtons mouseHeld) const {
+    return !PanelKeyHeld() && mouseHeld == 0;
+}
+
+void Device::CatchUpTo(Millis now) {
+    if (eachAtItsMillisecond_)
+        timers_.AdvanceTo(std::max(now, timers_.Now()));
+    else
+        timers_.CatchUpTo(now);
+}
+
+std::optional<std::string> Device::TraceLine(const Timer& run) const {
+    for (const Timer* g : core_.GameTimers())
+        if (g == &run)
+            return "timer @" + std::to_string(timers_.Now()) + " " + std::string(g->Name());
+    return std::nullopt;
 }
 
 bool Device::FirstActivation() {

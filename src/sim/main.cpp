@@ -1,12 +1,15 @@
 // kernobrevo-sim: the program without a screen, on a virtual clock, driven by a script read
 // from standard input, one command a line.
 #include "app/title.h"
+#include "script/line.h"
 #include "sim/sim_session.h"
 
 #include <QApplication>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -18,9 +21,32 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         std::cerr << "kernobrevo-sim: " << message.toStdString() << '\n';
 }
 
+// Takes --store FILE (or --store=FILE) out of the arguments; none when it is not given, an empty
+// name when it is given without one.
+std::optional<std::string> TakeStore(int& argc, char** argv) {
+    std::optional<std::string> store;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--store") == 0)
+            store = i + 1 < argc ? argv[++i] : "";
+        else if (std::strncmp(argv[i], "--store=", 8) == 0)
+            store = argv[i] + 8;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return store;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::optional<std::string> store = TakeStore(argc, argv);
+    if (store && store->empty()) {
+        std::cerr << "kernobrevo-sim: --store takes a file name\n";
+        return 2;
+    }
     // No display and no sound card: the same windows on the offscreen platform, the same sound
     // layer (our mixer on SDL2's audio output) on SDL's silent output.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,9 +55,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
 
-    kb::SimSession session(std::cout);
+    kb::SimSession session(std::cout, QString::fromStdString(store.value_or(std::string())));
     std::string line;
-    for (int number = 1; !session.Ended() && std::getline(std::cin, line); ++number) {
+    kb::script::LineSource lines;
+    int number = 0;
+    while (!session.Ended() && lines.Next(std::cin, line, number)) {
         if (const auto error = session.Execute(line)) {
             std::cout.flush();
             std::cerr << "kernobrevo-sim: line " << number << ": " << *error << '\n';

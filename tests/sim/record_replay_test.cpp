@@ -549,7 +549,7 @@ TEST(RecordReplay, TheProgramRefusesARecordingItCannotReadWithItsLineNumber) {
         {"# a comment\n\nwait -1\n", "line 3: wait takes a number of milliseconds from 0 to 10^12"},
         {"wait 20\nmouse down gamea left 4\n",
          "line 2: mouse down takes a control, a button and a point"},
-        {"clock 25:00:00.000\n", "line 1: clock takes HH:MM:SS.mmm"},
+        {"clock 25:00:00.000\n", "line 1: not a time of day: 25:00:00.000"},
         {"play\njump\n", "line 2: unknown command jump"},
     };
     QTemporaryDir folder;
