@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -17,9 +16,12 @@ struct GameFiles {
 // so that the toolkit is given the rest as before.
 GameFiles TakeGameFiles(int& argc, char** argv);
 
-// The recording, written line by line as the game goes: each line reaches the file when it is
-// made, so that a run that ends badly keeps what was played. The file is the one named, opened
-// as it is; a write that fails is said once on standard error, and the game goes on.
+// The recording, written line by line as the game goes: each line reaches the file whole when it
+// is made, so that a run that ends badly keeps what was played (a line cut short by a full disk
+// is one with no newline, which the readers take as the end). Only a recording, an empty file or
+// a new one is replaced; a pipe or a device is written as it is, never waited for: a pipe with no
+// reader, or one whose reader has gone or lags, ends the recording. A write that fails is said
+// once on standard error, the recording ends there, and the game goes on.
 class RecordingFile {
 public:
     explicit RecordingFile(std::string path) : path_(std::move(path)) {}
@@ -27,13 +29,17 @@ public:
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;
 
-    // False with the reason in `error` when it cannot be opened for writing.
+    // False with the reason in `error` when it may not or cannot be opened for writing.
     bool Open(std::string& error);
     void Line(const std::string& line);
+    // The recording has ended early: a write failed, or the file could not take it.
+    bool Failed() const { return failed_; }
 
 private:
+    void Fail(int error);
+
     std::string path_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     bool failed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/replay_player.h"
+#include "app/replay_store.h"
 #include "app/start_up.h"
 #include "app/system_wall_clock.h"
 #include "app/title.h"
@@ -16,7 +17,6 @@
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -148,6 +148,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Made while the process has one thread: see ReplayStoreFolder.
+    std::unique_ptr<kb::ReplayStoreFolder> replayFolder;
+    if (replay) {
+        std::string error;
+        replayFolder = kb::ReplayStoreFolder::Make(error);
+        if (!replayFolder) {
+            std::fprintf(stderr, "kernobrevo: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::unique_ptr<kb::RecordingFile> recording;
     if (!files.record.empty()) {
         recording = std::make_unique<kb::RecordingFile>(files.record);
@@ -175,10 +185,9 @@ int main(int argc, char** argv) {
     // A replay keeps the time of day and the best scores of its recording, and leaves the
     // user's own settings alone.
     kb::VirtualWallClock replayClock;
-    QTemporaryDir replaySettings;
     QString settingsFile;
     if (replay) {
-        settingsFile = replaySettings.filePath(QStringLiteral("KernoBrevo.conf"));
+        settingsFile = replayFolder->StoreFile();
         kb::SettingsStore seed(settingsFile);
         seed.WriteInteger(kb::setting::HiScoreAWrite, replay->hiScoreA);
         seed.WriteInteger(kb::setting::HiScoreBWrite, replay->hiScoreB);
@@ -224,7 +233,9 @@ int main(int argc, char** argv) {
         form1.onComeOnScreen = [&pads] { pads->Start(kb::SoundModulePath()); };
     }
     driver.Rearm();
-    const int status = app.exec();
+    // A recording may end the run before the event loop starts (an Exit at its first
+    // millisecond), when a quit would not reach the loop.
+    const int status = form1.Closed() ? 0 : app.exec();
     if (recorder) {
         // As its replay prints them.
         for (const std::string& line : recorder->Finish())

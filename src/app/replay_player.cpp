@@ -105,7 +105,8 @@ void ReplayPlayer::Run() {
         }
         std::visit([this](const auto& command) { Do(command); }, script_.steps[next_++].command);
         program_.Form1().Settle();
-        if (program_.Form1().Closed()) return;
+        // The recording's own Exit: the recorded run ended there.
+        if (program_.Form1().Closed()) break;
     }
     End();
 }
@@ -118,7 +119,7 @@ void ReplayPlayer::End() {
     for (const char* what : {"state", "lit"})
         std::fprintf(stderr, "%s\n", Report(program_.Device().Core(), what)->c_str());
     std::fflush(stderr);
-    program_.Device().Exit();
+    if (!program_.Form1().Closed()) program_.Device().Exit();
 }
 
 void ReplayPlayer::Do(const script::WaitCommand& c) {

@@ -539,6 +539,18 @@ TEST(RecordReplay, TheProgramReplaysARecordingToItsStateIgnoringInput) {
     EXPECT_EQ(ended, report);
 }
 
+// A recording cut short by a full disk or a killed writer ends in a line with no newline: the
+// recording is what came before it.
+TEST(RecordReplay, ACutLastLineEndsTheRecording) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("cut.sim")).toStdString();
+    std::ofstream(path) << "wait 5\nkey down ctrl\nkey up";
+    std::string error;
+    const std::optional<ReplayScript> script = ReplayScript::Load(path, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->steps.size(), 2u);
+}
+
 TEST(RecordReplay, TheProgramRefusesARecordingItCannotReadWithItsLineNumber) {
     struct Case {
         const char* script;

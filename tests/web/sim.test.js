@@ -51,3 +51,13 @@ test("under node: the scripts the simulator refuses, refused alike", () => {
     fs.rmSync(work, { recursive: true, force: true });
   }
 });
+
+// A last line with no newline was cut short (a full disk, a killed writer): the script ends
+// before it, as in the simulator and --replay.
+test("under node: a cut last line ends the script", () => {
+  const run = spawnSync(process.execPath, [driver], { cwd: path.dirname(sim), encoding: "utf8",
+                                                      input: "print readout\nkey up" });
+  assert.equal(run.stderr, "");
+  assert.equal(run.status, 0);
+  assert.equal(run.stdout, "readout 1200\n");
+});
