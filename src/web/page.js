@@ -27,8 +27,6 @@
   const menuKeys = { F1: "about", F2: "readme", F3: "whatsnew", F4: "manual", Escape: "exit" };
   // "=" is the + key of the layouts that put + on Shift.
   const zoomKeys = { "+": 1, "=": 1, "-": -1 };
-  // The desktop's repeat: its usual delay, and 30 a second.
-  const REPEAT_DELAY = 500, REPEAT_EVERY = 33;
   const LONG_PRESS = 600;
 
   let M = null;            // the module
@@ -688,7 +686,8 @@
       fail();
       return;
     }
-    M._kb_set_repeat(REPEAT_DELAY, REPEAT_EVERY);
+    // The desktop's usual repeat, as the device names it.
+    M._kb_set_repeat(M._kb_usual_repeat(0), M._kb_usual_repeat(1));
     if (record) M._kb_record();
     M._kb_settle();
     draw(0, 0, WIDTH, HEIGHT);

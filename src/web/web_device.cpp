@@ -198,6 +198,11 @@ EMSCRIPTEN_KEEPALIVE void kb_set_repeat(int delay, int every) {
         run->device.SetKeyRepeat(kb::GameKeys::Repeat{delay, every});
 }
 
+EMSCRIPTEN_KEEPALIVE int kb_usual_repeat(int field) {
+    constexpr kb::GameKeys::Repeat usual = kb::GameKeys::kUsualRepeat;
+    return field == 0 ? usual.delay : usual.every;
+}
+
 EMSCRIPTEN_KEEPALIVE void kb_pad(int pad, int control, int value) {
     if (control < 0 || control > static_cast<int>(kb::PadControl::LeftStickX)) return;
     for (const kb::PadAction& a : run->pads.Set(pad, static_cast<kb::PadControl>(control), value))

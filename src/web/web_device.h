@@ -57,6 +57,8 @@ void kb_key_repeat(int code);
 void kb_release_keys();
 // The program's own repeats of a held game key; a delay of 0 sends none.
 void kb_set_repeat(int delay, int every);
+// Field 0 (the delay) or 1 (the period) of the desktop's usual repeat, in ms.
+int kb_usual_repeat(int field);
 
 // The state of control `control` (a PadControl of pad_mapping.h, by its number) on game
 // controller `pad`: a button's 0 or 1, the stick's -32768 to 32767; the game sees only what
