@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/splash_form.h"
-#include "device/hotspots.h"
+#include "device/device_geometry.h"
 #include "device/report.h"
 #include "game/key_codes.h"
 #include "script/errors.h"
@@ -161,10 +161,9 @@ void ReplayPlayer::Do(const script::AutoRepeatCommand& c) {
 void ReplayPlayer::Do(const script::MouseCommand& c) {
     if (c.action == script::MouseCommand::Action::Move) return;
     Device& device = program_.Device();
-    Point at{329 / 2, 580 / 2};
-    for (const HotspotSpec& spec : Hotspots())
-        if (spec.name == c.hotspot) at = {spec.box.w / 2, spec.box.h / 2};
-    if (c.point) at = {static_cast<int>(c.point->x), static_cast<int>(c.point->y)};
+    const device_geometry::Middle middle = device_geometry::MiddleOf(c.hotspot);
+    const Point at = c.point ? Point{static_cast<int>(c.point->x), static_cast<int>(c.point->y)}
+                             : Point{middle.x, middle.y};
     const MouseButtons bit = ButtonBit(c.button);
     // A replay moves no window and opens no menu.
     if (c.action == script::MouseCommand::Action::Down)

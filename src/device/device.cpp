@@ -1,6 +1,6 @@
 #include "device/device.h"
 
-#include "device/hotspots.h"
+#include "device/device_geometry.h"
 #include "device/zoom.h"
 #include "game/key_codes.h"
 #include "settings/setting_names.h"
@@ -106,9 +106,8 @@ void Device::SetKeyRepeat(std::optional<GameKeys::Repeat> repeat) {
 }
 
 Point Device::Origin(std::string_view control) {
-    for (const HotspotSpec& spec : Hotspots())
-        if (spec.name == control) return {spec.box.x, spec.box.y};
-    return {};
+    const Rect box = device_geometry::BoxOf(control);
+    return {box.x, box.y};
 }
 
 Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton button, Point at,
@@ -168,11 +167,11 @@ void Device::PanelDown(PanelButton button, unsigned source) {
     if (!TakePanel(control, source, MouseButton::Left)) return;
     // A script reaches the front panel with the mouse: the key's press is a click in the
     // button's middle.
-    if (watcher_)
-        for (const HotspotSpec& spec : Hotspots())
-            if (spec.name == control)
-                watcher_->MouseDown(control, MouseButton::Left, spec.box.w / 2, spec.box.h / 2,
-                                    ButtonBit(MouseButton::Left));
+    if (watcher_) {
+        const device_geometry::Middle middle = device_geometry::MiddleOf(control);
+        watcher_->MouseDown(control, MouseButton::Left, middle.x, middle.y,
+                            ButtonBit(MouseButton::Left));
+    }
     (core_.*FrontPanelNamed(control)->press)(MouseButton::Left);
 }
 

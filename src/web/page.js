@@ -5,8 +5,8 @@
 "use strict";
 
 (() => {
-  const WIDTH = 329;
-  const HEIGHT = 580;
+  // The device's size, as the module gives it (its picture's box).
+  let WIDTH = 0, HEIGHT = 0;
   const query = new URLSearchParams(location.search);
   const test = query.has("test");
   // With ?bench the page keeps how late each of its wake-ups came, for bench/web.
@@ -156,6 +156,7 @@
     return [Math.floor(innerWidth * ratio), Math.floor((innerHeight - below) * ratio)];
   }
   function fit() {
+    if (!M) return;
     const ratio = window.devicePixelRatio || 1;
     const [width, height] = room();
     const fits = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
@@ -678,6 +679,7 @@
   async function boot() {
     const [module, pack] = await Promise.all([KernoBrevo(), picturePack().catch(() => null)]);
     M = module;
+    [WIDTH, HEIGHT] = [M._kb_control_box(Control.base, 2), M._kb_control_box(Control.base, 3)];
     const at = pack ? M._malloc(pack.length) : 0;
     if (pack) M.HEAPU8.set(pack, at);
     const started = pack && M._kb_start(at, pack.length, test ? 1 : 0);

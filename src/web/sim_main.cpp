@@ -3,6 +3,7 @@
 // taken as the simulator takes them; the menu, the windows, the stored settings' print, `shot`,
 // `screen` and `zoom` are the desktop's alone, and are refused as the simulator refuses a
 // command it does not know.
+#include "device/device_geometry.h"
 #include "game/key_codes.h"
 #include "script/command.h"
 #include "script/errors.h"
@@ -94,7 +95,8 @@ private:
     script::Place dragOffset_;
 };
 
-constexpr script::Place kPlayedWindow{(1024 - 329) / 2, (768 - 580) / 2};
+constexpr script::Place kPlayedWindow{(1024 - kb::device_geometry::kWidth) / 2,
+                                      (768 - kb::device_geometry::kHeight) / 2};
 
 Error Driver::Execute(const std::string& rawLine) {
     const auto line = script::ReadLine(rawLine);

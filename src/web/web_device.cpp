@@ -7,7 +7,7 @@
 
 #include "device/accessible_text.h"
 #include "device/device.h"
-#include "device/hotspots.h"
+#include "device/device_geometry.h"
 #include "device/pad_mapping.h"
 #include "device/panel_keys.h"
 #include "device/recorder.h"
@@ -33,8 +33,8 @@
 namespace kb {
 namespace {
 
-constexpr int kWidth = 329;
-constexpr int kHeight = 580;
+constexpr int kWidth = device_geometry::kWidth;
+constexpr int kHeight = device_geometry::kHeight;
 constexpr double kMiddle = -1e9;
 
 // The controls by KbControl, as the device names them: the script's table is in that order.
@@ -43,10 +43,7 @@ std::string_view ControlOf(int control) {
 }
 
 Rect BoxOf(int control) {
-    const std::string_view name = ControlOf(control);
-    for (const HotspotSpec& spot : Hotspots())
-        if (spot.name == name) return spot.box;
-    return {0, 0, kWidth, kHeight};
+    return device_geometry::BoxOf(ControlOf(control));
 }
 
 MouseButton ButtonOf(int button) {
@@ -298,8 +295,8 @@ EMSCRIPTEN_KEEPALIVE int kb_mouse(int action, int control, int button, int x, in
     const kb::MouseButtons bit = kb::ButtonBit(pressed);
     if (action == KB_MOUSE_DOWN) {
         if (r.device.MouseButtonHeld(pressed)) return KB_MOUSE_HELD_ALREADY;
-        const kb::Rect box = kb::BoxOf(control);
-        const kb::Point at = x <= kb::kMiddle ? kb::Point{box.w / 2, box.h / 2} : kb::Point{x, y};
+        const auto middle = kb::device_geometry::MiddleOf(name);
+        const kb::Point at = x <= kb::kMiddle ? kb::Point{middle.x, middle.y} : kb::Point{x, y};
         const kb::MouseButtons held = r.device.MouseHeld() | bit;
         return r.device.MouseDown(name, pressed, at, held).grabsPicture ? KB_MOUSE_GRABS
                                                                         : KB_MOUSE_DONE;
