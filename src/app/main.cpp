@@ -2,11 +2,11 @@
 #include "app/exit_deadline.h"
 #include "app/game_files.h"
 #include "app/main_window.h"
+#include "app/own_store_folder.h"
 #include "app/pad_link.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/replay_player.h"
-#include "app/replay_store.h"
 #include "app/start_up.h"
 #include "app/system_wall_clock.h"
 #include "app/title.h"
@@ -148,11 +148,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Made while the process has one thread: see ReplayStoreFolder.
-    std::unique_ptr<kb::ReplayStoreFolder> replayFolder;
+    // Made while the process has one thread: see OwnStoreFolder.
+    std::unique_ptr<kb::OwnStoreFolder> replayFolder;
     if (replay) {
         std::string error;
-        replayFolder = kb::ReplayStoreFolder::Make(error);
+        replayFolder = kb::OwnStoreFolder::Make(error);
         if (!replayFolder) {
             std::fprintf(stderr, "kernobrevo: %s\n", error.c_str());
             return 2;

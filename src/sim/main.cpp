@@ -1,5 +1,6 @@
 // kernobrevo-sim: the program without a screen, on a virtual clock, driven by a script read
 // from standard input, one command a line.
+#include "app/own_store_folder.h"
 #include "app/title.h"
 #include "script/line.h"
 #include "sim/sim_session.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,6 +49,16 @@ int main(int argc, char** argv) {
         std::cerr << "kernobrevo-sim: --store takes a file name\n";
         return 2;
     }
+    // Made while the process has one thread: see OwnStoreFolder.
+    std::unique_ptr<kb::OwnStoreFolder> ownStore;
+    if (!store) {
+        std::string error;
+        ownStore = kb::OwnStoreFolder::Make(error);
+        if (!ownStore) {
+            std::cerr << "kernobrevo-sim: " << error << '\n';
+            return 2;
+        }
+    }
     // No display and no sound card: the same windows on the offscreen platform, the same sound
     // layer (our mixer on SDL2's audio output) on SDL's silent output.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,7 +67,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
 
-    kb::SimSession session(std::cout, QString::fromStdString(store.value_or(std::string())));
+    const kb::SimStore where = store ? kb::SimStore{QString::fromStdString(*store), false}
+                                     : kb::SimStore{ownStore->StoreFile(), true};
+    kb::SimSession session(std::cout, where);
     std::string line;
     kb::script::LineSource lines;
     int number = 0;

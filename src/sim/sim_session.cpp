@@ -60,14 +60,12 @@ int QtKeyOf(int code) {
     return QtKeyOfVirtualKey(code).value_or(Qt::Key_unknown);
 }
 
-// A store of the session's own in `folder`, holding what the user's holds now.
-QString SeededStore(const QTemporaryDir& folder) {
-    const QString own = folder.filePath(QStringLiteral("KernoBrevo.conf"));
+// A store of the session's own at `own`, holding what the user's holds now.
+void SeedFromUser(const QString& own) {
     const QString user = SettingsStore().FileName();
     // Only a plain file is read, as the store itself reads only one.
     if (QFileInfo(user).isFile()) QFile::copy(user, own);
     QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return own;
 }
 
 // The controls the mouse can reach, by the device's names; the base is the device picture.
@@ -82,7 +80,7 @@ const char* ShownOrHidden(bool shown) {
 
 } // namespace
 
-SimSession::SimSession(std::ostream& out, const QString& storeFile) : out_(out) {
+SimSession::SimSession(std::ostream& out, const SimStore& store) : out_(out) {
     sound_ = std::make_unique<RecordingSoundLibrary>(sdl_, [this](const std::string& call) {
         if (trace_) Emit("sound " + At() + " " + call);
     });
@@ -96,13 +94,14 @@ SimSession::SimSession(std::ostream& out, const QString& storeFile) : out_(out) 
         Emit("message " + At() + " " + text.toStdString());
     };
     desktop.terminate = [this] { End(); };
-    QString store = storeFile;
-    if (store.isEmpty()) {
+    QString file = store.file;
+    if (file.isEmpty()) {
         ownStore_ = std::make_unique<QTemporaryDir>();
-        store = SeededStore(*ownStore_);
+        file = ownStore_->filePath(QStringLiteral("KernoBrevo.conf"));
     }
+    if (store.seedFromUser) SeedFromUser(file);
     program_ = std::make_unique<Program>(*sound_, wallClock_, std::move(desktop), AssetPictures(),
-                                         Program::DeviceWindow::ShownByCaller, store);
+                                         Program::DeviceWindow::ShownByCaller, file);
     TForm1& form1 = program_->Form1();
     wallClock_.Attach(program_->Timers());
     program_->Timers().onRun = [this](const Timer& t) {

@@ -22,15 +22,22 @@ class QWidget;
 
 namespace kb {
 
+// Where a session keeps its settings. With `seedFromUser` (the default), in a store of its own,
+// seeded from the user's store (a replay sees the same best scores and settings) and never
+// written back: at `file` (in a folder that goes with the process however it ends), or with no
+// file in a temporary folder of the session's. Without it, in `file` (`--store`), read and
+// written.
+struct SimStore {
+    QString file;
+    bool seedFromUser = true;
+};
+
 // The program as the scripted simulator runs it: the same windows over the same device on a
 // virtual clock, every outside request printed instead of carried out. Input goes to the
 // windows as the toolkit's events; what is printed is read from the device's const view.
 class SimSession {
 public:
-    // The settings are kept in `storeFile`, read and written; without one, in a store of the
-    // session's own, seeded from the user's store (a replay sees the same best scores and
-    // settings) and never written back.
-    explicit SimSession(std::ostream& out, const QString& storeFile = QString());
+    explicit SimSession(std::ostream& out, const SimStore& store = SimStore());
     ~SimSession();
 
     // Runs one script line. Returns an error text for a line it cannot read.

@@ -7,7 +7,9 @@ set -euo pipefail
 sim=$1 run_dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/Orvane" "$work/run"
+mkdir -p "$work/config/Orvane" "$work/run" "$work/tmp" "$work/runtime"
+chmod 700 "$work/runtime"
+export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime
 cp -r "$run_dir/SOUND" "$work/run/SOUND"
 user="$work/config/Orvane/KernoBrevo.conf"
 printf '[General]\nHiScoreA=55\nHiScoreB=7\nSoundMode=1\n' > "$user"
@@ -72,6 +74,24 @@ ln -s "$work/text.png" "$work/link.png"
 sim_run <<< "$(printf 'shot %s\n' "$work/link.png")"
 check "a link to a text: the status" 2 "$status"
 check "a link to a text: its text left as it was" "export PATH" "$(cat "$work/text.png")"
+
+# Its own store goes with it, whether the script ends or a signal ends the run.
+[ -z "$(ls -A "$work/tmp")" ] || { echo "left behind: $(ls "$work/tmp")"; fail=1; }
+for signal in INT TERM; do
+  mkfifo "$work/script-pipe"
+  (cd "$work/run" && XDG_CONFIG_HOME="$work/config" exec "$sim" < "$work/script-pipe" \
+    > /dev/null 2>&1) &
+  sim_pid=$!
+  exec 7> "$work/script-pipe"
+  for _ in $(seq 100); do ls "$work/tmp" | grep -q 'Simulator-' && break; sleep 0.05; done
+  ls "$work/tmp" | grep -q 'Simulator-' || { echo "no store of its own seen"; fail=1; }
+  kill -s "$signal" "$sim_pid"
+  wait "$sim_pid" 2> /dev/null || true
+  exec 7>&-
+  rm "$work/script-pipe"
+  for _ in $(seq 100); do [ -z "$(ls -A "$work/tmp")" ] && break; sleep 0.05; done
+  [ -z "$(ls -A "$work/tmp")" ] || { echo "SIG$signal left $(ls "$work/tmp")"; fail=1; }
+done
 
 [ "$fail" = 0 ] && echo "the simulator wrote only what it was told to"
 exit "$fail"

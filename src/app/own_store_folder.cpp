@@ -1,4 +1,4 @@
-#include "app/replay_store.h"
+#include "app/own_store_folder.h"
 
 #include "app/title.h"
 
@@ -36,18 +36,18 @@ void RemoveFolder(const std::string& folder) {
 
 } // namespace
 
-std::unique_ptr<ReplayStoreFolder> ReplayStoreFolder::Make(std::string& error) {
+std::unique_ptr<OwnStoreFolder> OwnStoreFolder::Make(std::string& error) {
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + kTitle + "-XXXXXX";
     if (!mkdtemp(folder.data())) {
-        error =
-            "cannot make a folder for the replay's settings: " + std::string(std::strerror(errno));
+        error = "cannot make a folder for the settings of the run: " +
+                std::string(std::strerror(errno));
         return nullptr;
     }
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0) {
         RemoveFolder(folder);
-        error = "cannot watch the replay's settings: " + std::string(std::strerror(errno));
+        error = "cannot watch the settings of the run: " + std::string(std::strerror(errno));
         return nullptr;
     }
     const pid_t keeper = fork();
@@ -59,18 +59,18 @@ std::unique_ptr<ReplayStoreFolder> ReplayStoreFolder::Make(std::string& error) {
     if (keeper < 0) {
         close(pipe[1]);
         RemoveFolder(folder);
-        error = "cannot watch the replay's settings: " + std::string(std::strerror(errno));
+        error = "cannot watch the settings of the run: " + std::string(std::strerror(errno));
         return nullptr;
     }
-    return std::unique_ptr<ReplayStoreFolder>(new ReplayStoreFolder(folder, pipe[1]));
+    return std::unique_ptr<OwnStoreFolder>(new OwnStoreFolder(folder, pipe[1]));
 }
 
-ReplayStoreFolder::~ReplayStoreFolder() {
+OwnStoreFolder::~OwnStoreFolder() {
     RemoveFolder(folder_);
     close(keeper_);
 }
 
-QString ReplayStoreFolder::StoreFile() const {
+QString OwnStoreFolder::StoreFile() const {
     return QString::fromStdString(folder_ + "/KernoBrevo.conf");
 }
 
