@@ -67,7 +67,7 @@ Parsed Zoom(const Line& line) {
 Parsed Select(const Line& line) {
     if (line.rest.empty()) return "select takes the text of an entry";
     const auto entry = SoundEntryNamed(line.rest);
-    if (!entry) return "no entry " + line.rest + " in the sound list";
+    if (!entry) return refusal::NoSoundEntry(line.rest);
     return SelectCommand{*entry, line.rest};
 }
 

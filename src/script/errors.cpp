@@ -18,6 +18,10 @@ std::string NoSuchPrint(const std::string& what) {
     return "nothing to print called " + what;
 }
 
+std::string NoSoundEntry(const std::string& text) {
+    return "no entry " + text + " in the sound list";
+}
+
 std::string UnknownCommand(const std::string& words) {
     return "unknown command " + words;
 }

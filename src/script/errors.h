@@ -10,6 +10,7 @@ std::string WaitPastClock();
 std::string ButtonHeldAlready(const std::string& button);
 std::string PointOffScreen(const std::string& x, const std::string& y);
 std::string NoSuchPrint(const std::string& what);
+std::string NoSoundEntry(const std::string& text);
 std::string UnknownCommand(const std::string& words);
 std::string CannotWrite(const std::string& file);
 std::string ShotNotPng(const std::string& file);

@@ -213,7 +213,7 @@ SimSession::Error SimSession::Run(const script::SelectCommand& c) {
     const QString text = QString::fromStdString(c.text);
     QComboBox* list = program_->SplashForm().CB_Sound;
     const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) return "no entry " + c.text + " in the sound list";
+    if (index < 0) return script::refusal::NoSoundEntry(c.text);
     list->setCurrentIndex(index);
     program_->SplashForm().CB_SoundChange();
     return std::nullopt;
