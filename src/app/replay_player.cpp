@@ -8,6 +8,7 @@
 #include "game/key_codes.h"
 #include "script/errors.h"
 #include "script/line.h"
+#include "script/numbers.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -30,9 +31,22 @@ int DeviceCodeOf(int code) {
     return -1;
 }
 
-// What a line refuses for the run the recording describes, beyond how it reads: a press of a
-// mouse button the recording holds already. `held` is the recording's buttons held so far.
-std::optional<std::string> Refusal(const script::Command& command, MouseButtons& held) {
+// Where the recording stands after the lines read so far: its clock (the sum of its waits),
+// and the mouse buttons it holds.
+struct Played {
+    long long clock = 0;
+    MouseButtons held = 0;
+};
+
+// What a line refuses for the run the recording describes, beyond how it reads: a wait past the
+// clock's end, a press of a mouse button the recording holds already.
+std::optional<std::string> Refusal(const script::Command& command, Played& played) {
+    if (const auto* wait = std::get_if<script::WaitCommand>(&command)) {
+        if (played.clock + wait->ms > script::kMaxClock) return script::refusal::WaitPastClock();
+        played.clock += wait->ms;
+        return std::nullopt;
+    }
+    MouseButtons& held = played.held;
     const auto* mouse = std::get_if<script::MouseCommand>(&command);
     if (!mouse || mouse->action == script::MouseCommand::Action::Move) return std::nullopt;
     const MouseButtons bit = ButtonBit(mouse->button);
@@ -56,7 +70,7 @@ std::optional<ReplayScript> ReplayScript::Load(const std::string& path, std::str
         return std::nullopt;
     }
     ReplayScript s;
-    MouseButtons held = 0;
+    Played played;
     script::LineSource source;
     std::string raw;
     int number = 0;
@@ -73,7 +87,7 @@ std::optional<ReplayScript> ReplayScript::Load(const std::string& path, std::str
         if (const auto* refused = std::get_if<std::string>(&parsed))
             bad = *refused;
         else
-            bad = Refusal(std::get<script::Command>(parsed), held);
+            bad = Refusal(std::get<script::Command>(parsed), played);
         if (bad) {
             error = "line " + std::to_string(number) + ": " + *bad;
             return std::nullopt;

@@ -553,10 +553,13 @@ TEST(RecordReplay, ACutLastLineEndsTheRecording) {
 
 TEST(RecordReplay, TheProgramRefusesARecordingItCannotReadWithItsLineNumber) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* error;
     };
+    std::string toTheEnd;
+    for (int i = 0; i < 1000; ++i) toTheEnd += "wait 1000000000000\n";
     const Case cases[] = {
+        {toTheEnd + "wait 0\nwait 1\n", "line 1002: wait would carry the clock past 10^15 ms"},
         {"clock 10:00:00.000\nwait 5\nkey down shift\n", "line 3: no key shift"},
         {"# a comment\n\nwait -1\n", "line 3: wait takes a number of milliseconds from 0 to 10^12"},
         {"wait 20\nmouse down gamea left 4\n",
