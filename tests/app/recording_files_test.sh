@@ -37,7 +37,8 @@ no_leftover() { [ -z "$(ls -A "$work/tmp")" ]; }
 printf '[General]\nHiScoreA=120\n' > "$work/store.conf"
 cp "$work/store.conf" "$work/store-before"
 status=0
-(cd "$run_dir" && ./kernobrevo --record "$work/store.conf") 2> "$work/stderr" || status=$?
+(cd "$run_dir" && timeout 20 ./kernobrevo --record "$work/store.conf") 2> "$work/stderr" ||
+  status=$?
 [ "$status" = 2 ] || problem "--record over a store: status $status"
 said "--record replaces only a recording, and $work/store.conf is none" ||
   problem "--record over a store said: $(cat "$work/stderr")"
