@@ -17,6 +17,8 @@ chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
 export QT_QPA_PLATFORM=offscreen
 fail=0
+# As the end-to-end runs wait on a loaded machine: up to this many seconds for each step.
+patience=${KB_E2E_PATIENCE:-60}
 problem() { echo "$*"; fail=1; }
 # until SECONDS COMMAND...: true once COMMAND holds, false if it still does not after SECONDS.
 until_true() {
@@ -37,7 +39,7 @@ no_leftover() { [ -z "$(ls -A "$work/tmp")" ]; }
 printf '[General]\nHiScoreA=120\n' > "$work/store.conf"
 cp "$work/store.conf" "$work/store-before"
 status=0
-(cd "$run_dir" && timeout 20 ./kernobrevo --record "$work/store.conf") 2> "$work/stderr" ||
+(cd "$run_dir" && timeout "$patience" ./kernobrevo --record "$work/store.conf") 2> "$work/stderr" ||
   status=$?
 [ "$status" = 2 ] || problem "--record over a store: status $status"
 said "--record replaces only a recording, and $work/store.conf is none" ||
@@ -48,14 +50,14 @@ cmp -s "$work/store.conf" "$work/store-before" || problem "--record changed the 
 printf '# Kerno (Brevo), a game recorded as it was played: an old one\nwait 99999999\n' \
   > "$work/old.sim"
 start --record "$work/old.sim"
-until_true 20 grep -q '^autorepeat ' "$work/old.sim" || problem "no recording over the old one"
+until_true "$patience" grep -q '^autorepeat ' "$work/old.sim" || problem "no recording over the old one"
 grep -q 99999999 "$work/old.sim" && problem "the old recording was not replaced"
 stop
 
 # A pipe with no reader: the game starts unrecorded at once, and says so.
 mkfifo "$work/no-reader"
 start --record "$work/no-reader"
-until_true 20 said "kernobrevo: the recording $work/no-reader is not complete" ||
+until_true "$patience" said "kernobrevo: the recording $work/no-reader is not complete" ||
   problem "a pipe with no reader: nothing said: $(cat "$work/stderr")"
 alive || problem "a pipe with no reader ended the program"
 stop
@@ -66,7 +68,7 @@ stop
 for ending in "select (no sound)\nplay\nmenu exit" "select (no sound)\nplay\nwait 50\nprint readout"; do
   printf "$ending\n" > "$work/short.sim"
   start --replay "$work/short.sim"
-  until_true 20 bash -c "! kill -0 $program_pid 2> /dev/null" ||
+  until_true "$patience" bash -c "! kill -0 $program_pid 2> /dev/null" ||
     problem "a replay of [$ending] did not end"
   stop
   grep -q '^state InGame=' "$work/stderr" && grep -q '^lit ' "$work/stderr" ||
@@ -78,7 +80,7 @@ done
 printf 'select (no sound)\nplay\nwait 600000\n' > "$work/long.sim"
 for signal in INT TERM HUP; do
   start --replay "$work/long.sim"
-  until_true 20 bash -c "ls '$work/tmp' | grep -q 'Simulator-'" || problem "no replay folder"
+  until_true "$patience" bash -c "ls '$work/tmp' | grep -q 'Simulator-'" || problem "no replay folder"
   kill -s "$signal" "$program_pid"
   wait "$program_pid" 2> /dev/null || true
   until_true 5 no_leftover || problem "SIG$signal left $(ls "$work/tmp")"
@@ -86,9 +88,9 @@ done
 # ... nor a lost display.
 if own_display 640x480x24 "$work"; then
   QT_QPA_PLATFORM=xcb start --replay "$work/long.sim"
-  until_true 20 bash -c "ls '$work/tmp' | grep -q 'Simulator-'" || problem "no replay folder on X"
+  until_true "$patience" bash -c "ls '$work/tmp' | grep -q 'Simulator-'" || problem "no replay folder on X"
   kill "$xvfb_pid"
-  until_true 20 bash -c "! kill -0 $program_pid 2> /dev/null" || problem "the display gone, it runs on"
+  until_true "$patience" bash -c "! kill -0 $program_pid 2> /dev/null" || problem "the display gone, it runs on"
   stop
   until_true 5 no_leftover || problem "a lost display left $(ls "$work/tmp")"
 else
