@@ -92,5 +92,6 @@ const KbDrawing = (frame, target) => {
     context.restore();
   }
 
-  return { show, paint };
+  const placed = () => pieces.map(({ src, x, y, w, h, multiple }) => ({ src, x, y, w, h, multiple }));
+  return { show, paint, pieces: placed };
 };

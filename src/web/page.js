@@ -797,6 +797,15 @@
         return b && [r.left + b.x + b.w / 2, r.top + b.y + b.h / 2];
       },
       view: () => view.name,
+      // The pieces of the view on the canvas, in its pixels, and a box of the canvas as a PNG.
+      pieces: () => drawing.pieces(),
+      canvasPng: (x, y, w, h) => {
+        const part = document.createElement("canvas");
+        part.width = w;
+        part.height = h;
+        part.getContext("2d").drawImage(canvas, x, y, w, h, 0, 0, w, h);
+        return part.toDataURL("image/png");
+      },
       // The controls' pictures and touch areas on the page.
       touchAreas: () => {
         const r = canvas.getBoundingClientRect();
