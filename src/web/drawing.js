@@ -39,7 +39,8 @@ const KbDrawing = (frame, target) => {
       context.fillStyle = v.background;
       context.fillRect(0, 0, target.width, target.height);
     }
-    context.fillStyle = "#a38b6f";
+    // The copper line around a piece, a CSS pixel and a half wide.
+    context.fillStyle = v.rim;
     for (const rim of v.rims) {
       const b = Math.max(1, Math.round(ratio * 1.5));
       context.fillRect(Math.round(rim.x * r) - b, Math.round(rim.y * r) - b,

@@ -190,7 +190,7 @@
     const kept = M.kbHooks.get(VIEW);
     if (kept === "screen" || kept === "device") return kept;
     const [width, height] = room();
-    return coarse.matches && 185 * M._kb_fitting_size(width, height) < 300 ? "screen" : "device";
+    return coarse.matches && KbViews.LCD.w * M._kb_fitting_size(width, height) < 300 ? "screen" : "device";
   }
   function switchView() {
     M.kbHooks.set(VIEW, view.name === "screen" ? "device" : "screen");

@@ -7,7 +7,8 @@
 
 const KbViews = (() => {
   const WIDTH = 329, HEIGHT = 580;
-  // The screen's black glass, around the liquid-crystal area (72, 136, 185 × 105).
+  // The liquid-crystal area, and the screen's black glass around it.
+  const LCD = { x: 72, y: 136, w: 185, h: 105 };
   const GLASS = { x: 69, y: 133, w: 191, h: 111 };
   // The copper line the device draws around its glass.
   const RIM = "#a38b6f";
@@ -91,7 +92,7 @@ const KbViews = (() => {
   function screenView(width, height) {
     const margin = Math.max(4, Math.round(Math.min(width, height) * 0.02));
     const { pieces, tools } = height >= width ? portrait(width, height, margin) : landscape(width, height, margin);
-    return view("screen", width, height, pieces, { rims: [pieces[0].dst], background: PANEL, tools });
+    return view("screen", width, height, pieces, { rims: [pieces[0].dst], rim: RIM, background: PANEL, tools });
   }
 
   // The device point under a point of the canvas (CSS pixels from its top-left), or null where
@@ -128,5 +129,5 @@ const KbViews = (() => {
     element.style.scale = s === 1 ? "" : String(s);
   }
 
-  return { WIDTH, HEIGHT, deviceView, screenView, toDevice, onCanvas, pieceOf, fitLauncher };
+  return { WIDTH, HEIGHT, LCD, deviceView, screenView, toDevice, onCanvas, pieceOf, fitLauncher };
 })();

@@ -186,6 +186,10 @@ for (const [name, viewport, chosen] of sizes) {
       assert.ok(caption.top >= 0);
       await page.select("#sound", "2");
       const at = [playButton.left + playButton.width / 2, playButton.top + playButton.height / 2];
+      // PLAY takes a finger's square around its middle, however small the launcher is scaled.
+      const reach = await page.evaluate(([x, y]) => [[0, -21], [0, 21], [-21, 0], [21, 0]].map(([dx, dy]) =>
+        document.elementFromPoint(x + dx, y + dy)?.id), at);
+      assert.deepEqual(reach, ["play", "play", "play", "play"]);
       if (touchScreen) await page.touchscreen.tap(...at);
       else await page.mouse.click(...at);
       assert.equal(await page.$eval("#device", (d) => d.hidden), false);
