@@ -33,14 +33,9 @@
 
   let M = null;            // the module
   let ended = false;
-  let frame = null;        // the device's picture at 1x, as ImageData
+  let frame = null;        // the device's frame, as ImageData
   const canvas = $("device");
-  // The 1x picture, which the view on the canvas is drawn from.
-  const picture = document.createElement("canvas");
-  picture.width = WIDTH;
-  picture.height = HEIGHT;
-  const pictureContext = picture.getContext("2d");
-  const drawing = KbDrawing(picture, canvas);
+  const drawing = KbDrawing(canvas);
 
   // ---- The clock the timers run on ----------------------------------------------------------
   const start = performance.now();
@@ -120,11 +115,13 @@
   // ---- The screen -----------------------------------------------------------------------------
   // The canvas reads the device's frame where it lies, in the module's memory; a grown memory
   // is a new buffer, and the view is made again.
-  function draw(x, y, w, h) {
+  function frameNow() {
     if (!frame || frame.data.buffer !== M.HEAPU8.buffer)
       frame = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, M._kb_frame(), WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
-    pictureContext.putImageData(frame, 0, 0, x, y, w, h);
-    drawing.paint(x, y, w, h);
+    return frame;
+  }
+  function draw(x, y, w, h) {
+    drawing.paint(frameNow(), x, y, w, h);
   }
 
   // One put of the box around every change: a put costs the browser about as much for a few
@@ -172,7 +169,7 @@
     times = chosen ? Math.min(chosen, fits) : fits;
     view = viewName() === "screen" ? KbViews.screenView(width, height) : KbViews.deviceView(times);
     document.body.dataset.view = view.name;
-    drawing.show(view, window.devicePixelRatio || 1);
+    drawing.show(view, window.devicePixelRatio || 1, frameNow());
     placeTools();
   }
   addEventListener("resize", fit);
@@ -207,7 +204,11 @@
     $("view-button").setAttribute("aria-label", view.name === "screen" ? "Show the whole device" : "Show the screen alone");
     $("view-button").dataset.view = view.name;
   }
+  // A browser without the Fullscreen API for the page (a phone's that keeps it for videos) shows
+  // no button for it.
+  $("fullscreen-button").hidden = !document.fullscreenEnabled;
   function fullScreen() {
+    if (!document.fullscreenEnabled) return;
     const done = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
     if (done) done.catch((error) => console.warn("kernobrevo: no full screen:", error.message));
   }
