@@ -70,17 +70,18 @@ const KbViews = (() => {
   // HIT on the right, the tools in the corner above it.
   function landscape(width, height, margin) {
     const c = Math.min(4, height / 140, width / 300);
-    const s = Math.min((height - 2 * margin - GAP - CUTS.gamea.h * c) / GLASS.h,
-                       (width - 2 * margin - 2 * GAP - (CUTS.pad.w + CUTS.hit.w) * c) / GLASS.w);
+    // The room between the pad and HIT, which are not as wide as each other.
+    const left = margin + CUTS.pad.w * c + GAP, between = width - margin - CUTS.hit.w * c - GAP - left;
+    const s = Math.min((height - 2 * margin - GAP - CUTS.gamea.h * c) / GLASS.h, between / GLASS.w);
     const block = GLASS.h * s + GAP + CUTS.gamea.h * c;
-    const glass = scaled(GLASS, (width - GLASS.w * s) / 2, (height - block) / 2, s);
+    const glass = scaled(GLASS, left + (between - GLASS.w * s) / 2, (height - block) / 2, s);
     const pieces = [{ name: "screen", src: GLASS, dst: glass },
                     { name: "pad", src: CUTS.pad, dst: scaled(CUTS.pad, margin, (height - CUTS.pad.h * c) / 2, c) },
                     { name: "hit", src: CUTS.hit,
                       dst: scaled(CUTS.hit, width - margin - CUTS.hit.w * c, (height - CUTS.hit.h * c) / 2, c) }];
     const rowY = glass.y + glass.h + GAP;
     const spare = Math.min(GAP * 2, (glass.w - rowWidth * c) / (ROW.length - 1));
-    let x = width / 2 - (rowWidth * c + spare * (ROW.length - 1)) / 2;
+    let x = glass.x + glass.w / 2 - (rowWidth * c + spare * (ROW.length - 1)) / 2;
     for (const name of ROW) {
       pieces.push({ name, src: CUTS[name], dst: scaled(CUTS[name], x, rowY + ((CUTS.gamea.h - CUTS[name].h) * c) / 2, c) });
       x += CUTS[name].w * c + spare;

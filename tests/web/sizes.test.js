@@ -197,6 +197,25 @@ for (const [name, viewport, chosen] of sizes) {
   });
 }
 
+// The screen view at every size, chosen or not: its pieces whole on the canvas, none over another.
+const keepScreenView = () => localStorage.setItem("Orvane/KernoBrevo/View", "screen");
+for (const [name, viewport] of [...sizes, ["320×480", { width: 320, height: 480 }], ["1024×768", { width: 1024, height: 768 }]]) {
+  test(`${name}: the screen view's pieces lie apart, whole on the canvas`, async () => {
+    await site.onPage(`${site.server.url}?test`, { viewport, setup: keepScreenView }, async (page) => {
+      await play(page, noSound);
+      const [pieces, canvas] = await page.evaluate(() => [kbTest.pieces(), [document.getElementById("device").width,
+                                                                            document.getElementById("device").height]]);
+      assert.equal(pieces.length, 7);
+      for (const [i, a] of pieces.entries()) {
+        assert.ok(a.x >= 0 && a.y >= 0 && a.x + a.w <= canvas[0] && a.y + a.h <= canvas[1], JSON.stringify(a));
+        for (const b of pieces.slice(i + 1))
+          assert.ok(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y,
+                    `${JSON.stringify(a.src)} over ${JSON.stringify(b.src)}`);
+      }
+    });
+  });
+}
+
 // The launcher from the smallest viewport up, landscape too.
 for (const viewport of [{ width: 320, height: 480 }, { width: 480, height: 320 }, { width: 568, height: 320 }]) {
   test(`${viewport.width}×${viewport.height}: the launcher is whole`, async () => {
