@@ -12,7 +12,7 @@
 #include "device/panel_keys.h"
 #include "device/recorder.h"
 #include "device/report.h"
-#include "device/zoom.h"
+#include "device/zoom_steps.h"
 #include "screen/compositor.h"
 #include "script/names.h"
 #include "settings/setting_names.h"
@@ -228,18 +228,25 @@ EMSCRIPTEN_KEEPALIVE bool kb_menu_from_keyboard(int code, bool shift) {
     return kb::OpensMenu(code, shift) && run->device.MenuKeyMayOpen(run->device.MouseHeld());
 }
 
-EMSCRIPTEN_KEEPALIVE int kb_stored_zoom() {
-    if (!kb::web::StoredText(kb::setting::Zoom)) return 0;
-    return run->device.StoredZoom();
+EMSCRIPTEN_KEEPALIVE double kb_stored_zoom() {
+    const auto text = kb::web::StoredText(kb::setting::Zoom);
+    if (!text) return 0;
+    // A kept value that is no size reads as 1, as the desktop reads it.
+    return kb::zoom::ParseSize(*text).value_or(kb::setting::ZoomDefault);
 }
 
-EMSCRIPTEN_KEEPALIVE int kb_zoom_step(int shown, int step, int width, int height) {
-    const int next = kb::zoom::Stepped(shown, step, kb::zoom::LargestFitting(width, height));
+EMSCRIPTEN_KEEPALIVE double kb_fitting_size(double width, double height) {
+    return kb::zoom::LargestFittingSize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE double kb_zoom_step(double shown, int step, double width, double height) {
+    const double next =
+        kb::zoom::SteppedSize(shown, step, kb::zoom::LargestFittingSize(width, height));
     if (next == shown) return 0;
-    // A fit larger than the largest factor (a very large window) steps down to that factor.
-    const int factor = std::min(next, kb::zoom::kLargest);
-    run->device.StoreZoom(factor);
-    return factor;
+    // A fit larger than the keys go (a very large window) steps down to the largest they reach.
+    const double size = std::min(next, kb::zoom::kLargestStepped);
+    kb::web::StoreText(kb::setting::Zoom, kb::zoom::SizeText(size));
+    return size;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kb_readout_change() {
