@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/accessibility.h"
+#include "app/design_faces.h"
 #include "app/desktop_repeat.h"
 #include "app/panel_keys_qt.h"
 #include "app/virtual_keys.h"
@@ -106,7 +107,7 @@ TForm1::TForm1(Device& device, std::optional<std::vector<Rect>> outline, QWidget
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(ControlFamily());
     font.setPixelSize(11);
     setFont(font);
     move(-400, 0);
