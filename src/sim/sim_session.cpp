@@ -98,6 +98,8 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
     form1.onClosed = [this] { End(); };
     // The screen a script sets is the area windows may take.
     form1.availableArea = [this] { return QRect(QPoint(0, 0), screen_); };
+    // No one sees the windows: the device's is not painted (a shot draws it from the device).
+    form1.LeaveUnpainted();
     // The message loop shows the main window and activates it.
     form1.show();
     form1.FormActivate();
@@ -167,7 +169,9 @@ std::optional<std::string> SimSession::Execute(const std::string& rawLine) {
     const auto command = kCommands.find(read.words[0]);
     if (command == kCommands.end()) return "unknown command " + read.words[0];
     Error error = (this->*command->second)(read);
-    if (!error && !ended_) Settle();
+    // A wait has settled after each of its timer runs, and past the last it moves the clock
+    // alone.
+    if (!error && !ended_ && command->second != &SimSession::WaitFor) Settle();
     return error;
 }
 
