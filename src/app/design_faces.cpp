@@ -1,53 +1,46 @@
 #include "app/design_faces.h"
 
-#include <QFontDatabase>
-#include <QStringList>
+#include <fontconfig/fontconfig.h>
 
 #include <initializer_list>
 
 namespace kb {
 namespace {
 
-// The database's own list, not hasFamily(): that resolves the font configuration's aliases of
-// the name first, which costs as much again as filling the database. A family that more than
-// one foundry makes is listed once for each, as "Family [Foundry]".
-bool Listed(const QStringList& families, const QString& family) {
-    const QString ofAFoundry = family + QStringLiteral(" [");
-    for (const QString& listed : families)
-        if (listed == family || listed.startsWith(ofAFoundry)) return true;
-    return false;
+// Asked of the font configuration, not of the toolkit's database: the database is filled on
+// the start's font thread under the toolkit's lock, and the main window, which asks first, is
+// built meanwhile. (QFontDatabase::hasFamily would besides resolve the configuration's aliases
+// of the name, which costs as much again as filling the database.) The toolkit lists each
+// face under the family the configuration gives it, so both agree on these names.
+bool Installed(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* faces = FcFontList(nullptr, pattern, objects);
+    const bool installed = faces && faces->nfont > 0;
+    if (faces) FcFontSetDestroy(faces);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return installed;
 }
 
 // The stand-ins in the order the font configuration prefers them for the designed face.
-QString FirstListed(const QStringList& families, std::initializer_list<const char*> standIns,
-                    const char* designed) {
+QString FirstInstalled(std::initializer_list<const char*> standIns, const char* designed) {
     for (const char* family : standIns)
-        if (Listed(families, QString::fromLatin1(family))) return QString::fromLatin1(family);
+        if (Installed(family)) return QString::fromLatin1(family);
     return QString::fromLatin1(designed);
-}
-
-struct StandIns {
-    QString text;
-    QString control;
-};
-
-const StandIns& Found() {
-    static const StandIns found = [] {
-        const QStringList families = QFontDatabase::families();
-        return StandIns{FirstListed(families, {"Liberation Sans"}, "Arial"),
-                        FirstListed(families, {"Noto Sans", "DejaVu Sans"}, "MS Sans Serif")};
-    }();
-    return found;
 }
 
 } // namespace
 
 QString TextFamily() {
-    return Found().text;
+    static const QString family = FirstInstalled({"Liberation Sans"}, "Arial");
+    return family;
 }
 
 QString ControlFamily() {
-    return Found().control;
+    static const QString family = FirstInstalled({"Noto Sans", "DejaVu Sans"}, "MS Sans Serif");
+    return family;
 }
 
 } // namespace kb
