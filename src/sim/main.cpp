@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
     // The toolkit's plain event loop: the simulator turns it once a command and once a timer
-    // run, and glib's costs several times as much a turn. Nothing here waits on glib's sources.
+    // run, and a turn of glib's costs more (a quarter of a played hour's CPU went to the
+    // difference). Nothing here waits on glib's sources.
     qputenv("QT_NO_GLIB", "1");
     // The script is read a line at a time, its answers written a line at a time through the
     // streams alone.
