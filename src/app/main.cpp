@@ -206,7 +206,6 @@ int main(int argc, char** argv) {
         player = std::make_unique<kb::ReplayPlayer>(program, replayClock, std::move(*replay));
         app.installEventFilter(player.get());
     }
-    fonts.Join();
     // Kept as the keys keep it; PLAY shows the device at it.
     if (zoom) program.Device().StoreZoom(*zoom);
     for (const QString& error : program.Pictures().errors())

@@ -63,6 +63,13 @@ int main(int argc, char** argv) {
     // layer (our mixer on SDL2's audio output) on SDL's silent output.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
+    // The toolkit's plain event loop: the simulator turns it once a command and once a timer
+    // run, and a turn of glib's costs more (a quarter of a played hour's CPU went to the
+    // difference). Nothing here waits on glib's sources.
+    qputenv("QT_NO_GLIB", "1");
+    // The script is read a line at a time, its answers written a line at a time through the
+    // streams alone.
+    std::ios::sync_with_stdio(false);
     qInstallMessageHandler(QuietQtMessages);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));

@@ -116,6 +116,8 @@ SimSession::SimSession(std::ostream& out, const SimStore& store) : out_(out) {
     form1.onClosed = [this] { End(); };
     // The screen a script sets is the area windows may take.
     form1.availableArea = [this] { return QRect(QPoint(0, 0), screen_); };
+    // No one sees the windows: the device's is not painted (a shot draws it from the device).
+    form1.LeaveUnpainted();
     // The message loop shows the main window and activates it.
     form1.show();
     form1.FormActivate();
@@ -161,9 +163,11 @@ std::optional<std::string> SimSession::Execute(const std::string& rawLine) {
     if (!line) return std::nullopt;
     const auto parsed = script::Parse(*line);
     if (const auto* refused = std::get_if<std::string>(&parsed)) return *refused;
-    Error error = std::visit([this](const auto& command) { return Run(command); },
-                             std::get<script::Command>(parsed));
-    if (!error && !ended_) Settle();
+    const auto& command = std::get<script::Command>(parsed);
+    Error error = std::visit([this](const auto& c) { return Run(c); }, command);
+    // A wait has settled after each of its timer runs, and past the last it moves the clock
+    // alone.
+    if (!error && !ended_ && !std::holds_alternative<script::WaitCommand>(command)) Settle();
     return error;
 }
 
