@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -212,10 +213,9 @@ SimSession::Error SimSession::Shot(const Line& line) {
 }
 
 SimSession::Error SimSession::Zoom(const Line& line) {
-    const auto factor =
-        line.args() == 1 ? Number(line.words[1], zoom::kSmallest, zoom::kLargest) : std::nullopt;
-    if (!factor) return "zoom takes a whole factor from 1 to 4";
-    program_->Form1().SetZoom(static_cast<int>(*factor));
+    const auto factor = line.args() == 1 ? zoom::Parse(line.words[1]) : std::nullopt;
+    if (!factor) return "zoom takes a factor from 0.5 to 4";
+    program_->Form1().SetZoom(*factor);
     return std::nullopt;
 }
 
@@ -260,7 +260,7 @@ void SimSession::LoseKeyboard() {
 SimSession::Error SimSession::Mouse(const Line& line) {
     TForm1& form1 = program_->Form1();
     // Points are given at 1x whatever the zoom, and reach the window where they are shown.
-    const int factor = form1.Zoom();
+    const long long factor = static_cast<long long>(std::ceil(form1.Zoom()));
     const auto read = script::ReadMouseLine(
         line.words,
         [&](const std::string& name) -> std::optional<script::Place> {
@@ -273,10 +273,10 @@ SimSession::Error SimSession::Mouse(const Line& line) {
     if (const auto* error = std::get_if<std::string>(&read)) return *error;
     const auto& mouse = std::get<script::MouseLine>(read);
     QWidget* control = ControlNamed(form1, mouse.control);
-    const QPoint at = mouse.point ? QPoint(static_cast<int>(mouse.point->x * factor),
-                                           static_cast<int>(mouse.point->y * factor))
-                                  : QPoint(control->width() / factor / 2 * factor,
-                                           control->height() / factor / 2 * factor);
+    const QPoint at = form1.ShownIn(
+        control, mouse.point ? std::optional<QPoint>(QPoint(static_cast<int>(mouse.point->x),
+                                                            static_cast<int>(mouse.point->y)))
+                             : std::nullopt);
     if (mouse.action == script::MouseLine::Action::Move) {
         Qt::MouseButtons buttons;
         for (const std::string& b : mouse.held) buttons |= *ButtonNamed(b);
@@ -391,7 +391,7 @@ std::string SimSession::PrintWindow() {
       << " AboutForm=" << ShownOrHidden(program_->AboutFormShown())
       << " Play=" << (s.Puls_Play->isEnabled() ? "enabled" : "disabled")
       << " Sound=" << s.CB_Sound->currentText().toStdString();
-    if (form1.Zoom() != 1) o << " Zoom=" << form1.Zoom();
+    if (form1.Zoom() != 1) o << " Zoom=" << zoom::Text(form1.Zoom());
     return o.str();
 }
 

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -238,14 +239,21 @@ EMSCRIPTEN_KEEPALIVE bool kb_menu_from_keyboard(int code, bool shift) {
 
 EMSCRIPTEN_KEEPALIVE int kb_stored_zoom() {
     if (!kb::web::StoredText(kb::setting::Zoom)) return 0;
-    return run->device.StoredZoom();
+    // The page draws whole factors.
+    return std::max(1, static_cast<int>(run->device.StoredZoom()));
 }
 
 EMSCRIPTEN_KEEPALIVE int kb_zoom_step(int shown, int step, int width, int height) {
-    const int next = kb::zoom::Stepped(shown, step, kb::zoom::LargestFitting(width, height));
-    if (next == shown) return 0;
+    // The page draws whole factors: the quarter steps between them are passed by.
+    const double largest = kb::zoom::LargestFitting(width, height);
+    double next = shown, was = 0;
+    do {
+        was = next;
+        next = kb::zoom::Stepped(was, step, largest);
+    } while (next != was && next != std::floor(next));
+    if (next == shown || next != std::floor(next) || next < 1) return 0;
     // A fit larger than the largest factor (a very large window) steps down to that factor.
-    const int factor = std::min(next, kb::zoom::kLargest);
+    const int factor = static_cast<int>(std::min(next, kb::zoom::kLargest));
     run->device.StoreZoom(factor);
     return factor;
 }
