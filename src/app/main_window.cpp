@@ -306,14 +306,22 @@ void TForm1::ApplyZoom(double factor) {
     // Until PLAY the window stays where nothing of it shows.
     if (!onScreen_) return;
     const QRect area = AvailableArea();
-    // Grown and shrunk by the same amount on each side, so that - undoes + exactly.
-    const QRect now(was.x() - (width() - was.width()) / 2, was.y() - (height() - was.height()) / 2,
-                    width(), height());
-    const auto within = [](int at, int length, int from, int room) {
+    // The middle the last zoom kept, while the window is where that zoom put it: rounded to
+    // whole pixels step by step, it would wander, and - would not undo +.
+    QPointF middle(was.x() + was.width() / 2.0, was.y() + was.height() / 2.0);
+    if (zoomedTo_ && zoomedTo_->first == was.topLeft()) middle = zoomedTo_->second;
+    const auto within = [](double mid, int length, int from, int room) {
+        const int at = static_cast<int>(std::lround(mid - length / 2.0));
         return length >= room ? from : std::clamp(at, from, from + room - length);
     };
-    const QPoint to(within(now.x(), now.width(), area.x(), area.width()),
-                    within(now.y(), now.height(), area.y(), area.height()));
+    const QPoint to(within(middle.x(), width(), area.x(), area.width()),
+                    within(middle.y(), height(), area.y(), area.height()));
+    // Where the screen's edge moved the window, its middle is where it is now.
+    const auto kept = [](double mid, int at, int length) {
+        return std::lround(mid - length / 2.0) == at ? mid : at + length / 2.0;
+    };
+    zoomedTo_.emplace(
+        to, QPointF(kept(middle.x(), to.x(), width()), kept(middle.y(), to.y(), height())));
     if (to != pos()) move(to);
 }
 

@@ -153,6 +153,8 @@ private:
     // The device's top-left corner in the window: not the window's only in full screen.
     QPoint origin_;
     bool fullScreen_ = false;
+    // Where the last zoom put the window, and the middle it kept there.
+    std::optional<std::pair<QPoint, QPointF>> zoomedTo_;
     // The window's place and zoom before the full screen.
     QPoint normalAt_;
     double normalZoom_ = 1;

@@ -228,14 +228,15 @@ TEST_F(Zoom, PlusAndMinusStepByQuartersWithinWhatFitsKeepTheMiddleAndAreStored) 
         QPoint at;
         int stored;
     };
-    // 1920 x 1080 holds the device at 1.75x (576 x 1015), not at 2x. The window keeps its middle
-    // while it can; where it cannot grow, nothing moves.
+    // 1920 x 1080 holds the device at 1.75x (576 x 1015), not at 2x. The window keeps its middle,
+    // 959.5, 540 (rounded to whole pixels, each step from the kept middle, not from the last
+    // rounding); where it cannot grow, nothing moves.
     const Step steps[] = {
-        {Qt::Key_Plus, 1.25, {754, 178}, 125}, {Qt::Key_Equal, 1.5, {713, 106}, 150},
-        {Qt::Key_Plus, 1.75, {672, 34}, 175},  {Qt::Key_Plus, 1.75, {672, 34}, 175},
-        {Qt::Key_Minus, 1.5, {713, 106}, 150}, {Qt::Key_Minus, 1.25, {754, 178}, 125},
-        {Qt::Key_Minus, 1, {795, 250}, 1},     {Qt::Key_Minus, 0.75, {836, 322}, 75},
-        {Qt::Key_Minus, 0.5, {877, 394}, 50},  {Qt::Key_Minus, 0.5, {877, 394}, 50},
+        {Qt::Key_Plus, 1.25, {754, 178}, 125}, {Qt::Key_Equal, 1.5, {713, 105}, 150},
+        {Qt::Key_Plus, 1.75, {672, 33}, 175},  {Qt::Key_Plus, 1.75, {672, 33}, 175},
+        {Qt::Key_Minus, 1.5, {713, 105}, 150}, {Qt::Key_Minus, 1.25, {754, 178}, 125},
+        {Qt::Key_Minus, 1, {795, 250}, 1},     {Qt::Key_Minus, 0.75, {836, 323}, 75},
+        {Qt::Key_Minus, 0.5, {877, 395}, 50},  {Qt::Key_Minus, 0.5, {877, 395}, 50},
     };
     TForm1& form1 = OnScreen({1920, 1080}, {795, 250});
     for (const Step& s : steps) {
