@@ -239,6 +239,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
     // Transparent until PLAY.
     if (!onScreen_) return;
     QPainter p(this);
+    // Nearest-neighbour scaling keeps the pixel art sharp on scaled screens.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (fullScreen_) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : event->region() - shownOutline_) p.fillRect(r, Qt::black);
@@ -296,6 +298,16 @@ void TForm1::Reshape() {
         clearMask();
 }
 
+void TForm1::MaskAgainOnWayland() {
+    // Qt's Wayland window sets the mask once more when its surface takes its role, then in the
+    // toolkit's own pixels, not the screen's: under QT_SCALE_FACTOR=2 only the top-left quarter
+    // of the window would take the mouse. Set anew once the window is shown, it is converted as
+    // every other mask is.
+    if (!OnPlatform("wayland") || !shaped_ || fullScreen_) return;
+    setMask(Nowhere());
+    setMask(shownOutline_);
+}
+
 void TForm1::ApplyZoom(double factor) {
     if (factor == zoom_) return;
     const QRect was = geometry();
@@ -305,6 +317,17 @@ void TForm1::ApplyZoom(double factor) {
     update();
     // Until PLAY the window stays where nothing of it shows.
     if (!onScreen_) return;
+    if (OnPlatform("wayland") && isVisible()) {
+        // A Wayland compositor places a window itself, and keeps the corner of one it has
+        // placed while it grows: the window at its new size is shown anew, for the compositor
+        // to place whole on the screen.
+        hide();
+        show();
+        MaskAgainOnWayland();
+        raise();
+        activateWindow();
+        return;
+    }
     const QRect area = AvailableArea();
     // The middle the last zoom kept, while the window is where that zoom put it: rounded to
     // whole pixels step by step, it would wander, and - would not undo +.
@@ -421,7 +444,10 @@ void TForm1::ComeOnScreen(QPoint at) {
     // A new mask repaints nothing by itself.
     update();
     move(at);
-    if (!isVisible()) show();
+    if (!isVisible()) {
+        show();
+        MaskAgainOnWayland();
+    }
     if (onComeOnScreen) onComeOnScreen();
     // Without a screen there is nothing to bring forward.
     if (OnPlatform("offscreen")) return;

@@ -124,6 +124,7 @@ private:
     // The device at `factor` with its top-left corner at `origin` in the window.
     void Lay(double factor, QPoint origin);
     void Reshape();
+    void MaskAgainOnWayland();
     QRect AvailableArea() const;
     QRect ScreenArea() const;
     // A point of the window, in the device's 1x pixels of `control`.
