@@ -72,6 +72,8 @@ for zoom in 1.25 1.5 1.75 1.75; do
   device_on_screen
   keep "zoom-$zoom"
   window_is_the_device
+  # Shown anew on Wayland, it has the keyboard again.
+  eventually "the device does not have the keyboard at $zoom x" has_keyboard "Kerno (Brevo) Simulator"
   if [ -n "$xdisplay" ]; then
     # Its middle where it was, at the screen's: 960, 540, within the rounding to whole pixels.
     mid_x=$((2 * form_x + dev_w)) mid_y=$((2 * form_y + dev_h))
@@ -109,8 +111,10 @@ for step in minus:1.5 minus:1.25 minus:1 plus:1.25 plus:1.5 plus:1.75; do
   xdotool key "${step%:*}"
   device_on_screen
   window_is_the_device
+  eventually "the device does not have the keyboard at $zoom x" has_keyboard "Kerno (Brevo) Simulator"
 done
 keep back-at-1.75x
 # (TIME shows the alarm's time, not the screen the reference shows: it comes last.)
 press_time_reaches_it
+eventually "the device does not have the keyboard after TIME" has_keyboard "Kerno (Brevo) Simulator"
 escape_ends "Esc after the zoom"
