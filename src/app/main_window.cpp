@@ -178,10 +178,11 @@ void TForm1::Settle() {
 }
 
 QRect TForm1::Redraw(const Rect& changed) const {
-    // Until the picture is first wanted there is none to keep up to date.
+    // Until a picture is first wanted there is none to keep up to date: the 1x one until the
+    // first paint, the one at the size until the first paint at that size.
+    if (!image_.isNull()) Composite(device_.Core().Segments, composite_, changed);
     if (image_.isNull() || (zoom_ != 1 && scaledImage_.isNull()))
         return QRectOf(zoom::Scaled(changed, zoom_)).translated(origin_);
-    Composite(device_.Core().Segments, composite_, changed);
     if (zoom_ == 1) return QRectOf(changed).translated(origin_);
     // Only what the changed box reaches is made again, so that a tick costs what it changes.
     const Rect reach = scaler_->Reach(changed);

@@ -168,6 +168,13 @@ TEST_F(Zoom, BetweenTheWholeFactorsThePictureIsTheSharpOne) {
         form1.SetZoom(c.factor);
         EXPECT_EQ(changed, form1.Shot()) << c.factor;
         EXPECT_NE(changed, shot) << c.factor;
+        // A change made before the picture at a new size is first drawn is in it too.
+        form1.SetZoom(1);
+        form1.SetZoom(c.factor);
+        Core().Segments["Im_Albero"].Show();
+        Core().Segments["Im_NumPos2"].Show();
+        form1.Settle();
+        EXPECT_EQ(form1.Shot(), shot) << c.factor;
     }
 }
 
