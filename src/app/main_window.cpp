@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -518,6 +519,12 @@ void TForm1::focusOutEvent(QFocusEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+    // A window shown anew on Wayland (a zoom) may have the keyboard while the toolkit's active
+    // window stays none: its keys reach it, but not its menu's shortcuts (Esc).
+    if (OnPlatform("wayland") && QApplication::activeWindow() != this) {
+        QApplication::setActiveWindow(this);
+        if (TriggerShortcut(*event)) return;
+    }
     const auto code = VirtualKeyOfQtKey(event->key());
     const PanelKeyMeaning panel = panelKeys_ ? PanelKeyMeaningOf(*event) : PanelKeyMeaning{};
     // The platform's repeats are dropped: the program makes its own, and a front-panel button
@@ -540,6 +547,19 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
     if (panelKeys_)
         if (const auto button = PanelKeyMeaningOf(*event).button) device_.PanelKeyUp(*button);
     Settle();
+}
+
+bool TForm1::TriggerShortcut(const QKeyEvent& event) {
+    const QKeySequence keys(event.keyCombination());
+    for (QAction* action : actions()) {
+        if (!action->isEnabled() || action->shortcut() != keys) continue;
+        // As for a shortcut the toolkit delivers (see eventFilter).
+        device_.KeyDown(-1, 0);
+        Settle();
+        action->trigger();
+        return true;
+    }
+    return false;
 }
 
 void TForm1::OpenMenuFromKeyboard() {

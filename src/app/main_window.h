@@ -129,6 +129,8 @@ private:
     QRect ScreenArea() const;
     // A point of the window, in the device's 1x pixels of `control`.
     Point DevicePointOf(std::string_view control, QPoint windowPoint) const;
+    // The menu's item whose shortcut `event` is, triggered; whether there was one.
+    bool TriggerShortcut(const QKeyEvent& event);
     // The menu key or Shift+F10: the pop-up menu at the device's centre.
     void OpenMenuFromKeyboard();
 
