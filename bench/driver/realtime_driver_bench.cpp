@@ -14,14 +14,18 @@
 // PADS says what the program's game-controller reader does meanwhile: off (not started, the
 // figures of a program before it had one), idle (started, as from PLAY on, with no pad
 // connected), pad (started, with one of SDL's virtual pads connected and left untouched).
+// ZOOM, when given, shows the device at that size (as + and - do) and on screen, as PLAY puts
+// it there, so that the game and the clock parts include drawing it; without it the window
+// stays as before PLAY and draws nothing.
 // The program's parts need a display: run it under Xvfb (realtime_driver_bench.sh does).
-// usage: bench-realtime-driver [SECONDS [off|idle|pad]]
+// usage: bench-realtime-driver [SECONDS [off|idle|pad [ZOOM]]]
 #include "app/main_window.h"
 #include "app/pad_link.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
 #include "app/splash_form.h"
 #include "app/system_wall_clock.h"
+#include "device/zoom.h"
 #include "device_access.h"
 #include "silent_sound_library.h"
 #include "virtual_pad.h"
@@ -241,8 +245,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const std::string pads = argc > 2 ? argv[2] : "off";
-    if (pads != "off" && pads != "idle" && pads != "pad") {
-        std::fprintf(stderr, "usage: %s [SECONDS [off|idle|pad]]\n", argv[0]);
+    const std::optional<double> zoom =
+        argc > 3 ? kb::zoom::Parse(argv[3]) : std::optional<double>();
+    if ((pads != "off" && pads != "idle" && pads != "pad") || (argc > 3 && !zoom)) {
+        std::fprintf(stderr, "usage: %s [SECONDS [off|idle|pad [ZOOM]]]\n", argv[0]);
         return 2;
     }
 
@@ -258,8 +264,16 @@ int main(int argc, char** argv) {
     kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
     program.Device().FirstActivation(); // the launcher has had its turn
     program.SplashForm().hide();
-    form1.move(0, 0);
-    form1.show();
+    if (zoom) {
+        form1.availableArea = [] { return QRect(0, 0, 8000, 8000); };
+        form1.SetZoom(*zoom);
+        form1.ComeOnScreen({0, 0});
+        std::printf("zoom   %s: the device on screen, %d x %d\n", argv[3], form1.width(),
+                    form1.height());
+    } else {
+        form1.move(0, 0);
+        form1.show();
+    }
     form1.activateWindow();
     driver.Rearm();
     Measure measure(driver, program.Timers());

@@ -53,9 +53,10 @@ constexpr const char* kHelp =
     "\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n"
-    "  --zoom N       show the device N times as large, 1 to 4 (kept for the next\n"
-    "                 start; never larger than fits the screen); + and - on the\n"
-    "                 device change it as well\n"
+    "  --zoom N       show the device N times as large, 0.5 to 4 (such as 1.75;\n"
+    "                 kept for the next start; never larger than fits the\n"
+    "                 screen); + and - on the device step it by 0.25, F11 shows\n"
+    "                 it on the whole screen\n"
     "  --record FILE  write the game to FILE as it is played: a script that\n"
     "                 kernobrevo-sim replays to the same state; as the program\n"
     "                 ends it prints that state on standard error\n"
@@ -86,9 +87,9 @@ int Answer(const char* text) {
 }
 
 // Takes --zoom N (or --zoom=N) out of the arguments, which go on to the toolkit without it.
-// None when it is not given; 0 when its factor is no whole number from 1 to 4.
-std::optional<int> TakeZoom(int& argc, char** argv) {
-    std::optional<int> factor;
+// None when it is not given; 0 when its factor is none (see device/zoom.h).
+std::optional<double> TakeZoom(int& argc, char** argv) {
+    std::optional<double> factor;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const char* value = nullptr;
@@ -104,8 +105,7 @@ std::optional<int> TakeZoom(int& argc, char** argv) {
             argv[kept++] = argv[i];
             continue;
         }
-        const bool whole = std::strlen(value) == 1 && value[0] >= '0' && value[0] <= '9';
-        factor = whole && kb::zoom::IsFactor(value[0] - '0') ? value[0] - '0' : 0;
+        factor = kb::zoom::Parse(value).value_or(0);
     }
     argc = kept;
     argv[argc] = nullptr;
@@ -123,9 +123,9 @@ int main(int argc, char** argv) {
     case Asked::Game:
         break;
     }
-    const std::optional<int> zoom = TakeZoom(argc, argv);
+    const std::optional<double> zoom = TakeZoom(argc, argv);
     if (zoom == 0) {
-        std::fputs("kernobrevo: --zoom takes a whole number from 1 to 4\n", stderr);
+        std::fputs("kernobrevo: --zoom takes a size from 0.5 to 4, such as 1.75\n", stderr);
         return 2;
     }
     // Start-up work is done beside the application object's making, which mostly waits for the

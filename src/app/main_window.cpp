@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kb {
 namespace {
@@ -50,39 +52,34 @@ QRegion RegionOf(const std::vector<Rect>& bands) {
     return region;
 }
 
-QRect Scaled(const QRect& box, int factor) {
-    const Rect r = zoom::Scaled(Rect{box.x(), box.y(), box.width(), box.height()}, factor);
+QRect QRectOf(const Rect& r) {
     return {r.x, r.y, r.w, r.h};
 }
 
-// What to paint again after the boxes changed, gathered in time linear in the boxes.
-QRegion Repainted(const std::vector<Rect>& changes) {
-    ChangedArea area(kWidth, kHeight, kRepaintStrips);
-    for (const Rect& r : changes) area.Add(r);
-    // Boxes that lie one below the other: each is added at the region's end.
-    return RegionOf(area.Boxes());
-}
-
-QRegion Scaled(const QRegion& region, int factor) {
+// The window pixels that belong to `region` (1x) at `factor`.
+QRegion Scaled(const QRegion& region, double factor) {
     if (factor == 1) return region;
     QRegion scaled;
-    for (const QRect& r : region) scaled += Scaled(r, factor);
+    for (const QRect& r : region)
+        scaled += QRectOf(zoom::Scaled(Rect{r.x(), r.y(), r.width(), r.height()}, factor));
     return scaled;
 }
 
-// The 1x boxes whose picture covers `area`, given at `factor`.
-QRegion Covering(const QRegion& area, int factor) {
-    if (factor == 1) return area;
-    QRegion covering;
-    for (const QRect& a : area) {
-        const Rect r = zoom::Covering(Rect{a.x(), a.y(), a.width(), a.height()}, factor);
-        covering += QRect(r.x, r.y, r.w, r.h);
-    }
-    return covering;
+QSize ShownSize(double factor) {
+    const zoom::Size size = zoom::Shown(factor);
+    return {size.width, size.height};
 }
 
-QPoint Unscaled(QPoint at, int factor) {
-    return {zoom::Unscaled(at.x(), factor), zoom::Unscaled(at.y(), factor)};
+// The largest size, in hundredths, at which the whole device fits `area`.
+double LargestWithin(QSize area) {
+    const double across = static_cast<double>(area.width()) / kWidth;
+    const double down = static_cast<double>(area.height()) / kHeight;
+    double factor =
+        std::clamp(std::floor(std::min(across, down) * 100) / 100, zoom::kSmallest, zoom::kLargest);
+    while (factor > zoom::kSmallest &&
+           (ShownSize(factor).width() > area.width() || ShownSize(factor).height() > area.height()))
+        factor -= 0.01;
+    return std::max(std::round(factor * 100) / 100, zoom::kSmallest);
 }
 
 MouseButton ButtonOf(Qt::MouseButton button) {
@@ -132,6 +129,7 @@ TForm1::TForm1(Device& device, std::optional<std::vector<Rect>> outline, QWidget
     } else {
         outline_ = QRegion(0, 0, kWidth, kHeight);
     }
+    shownOutline_ = outline_;
     // Off the screen is not enough: a window manager may pull the window partly onto it, and a
     // Wayland compositor places it where it likes. Until PLAY the window has no pixel and takes
     // no input. On X it is not even painted, which spares its window buffer until then; on
@@ -156,11 +154,11 @@ void TForm1::WireHotspots() {
         spot->setContextMenuPolicy(Qt::PreventContextMenu);
         hotspots_.emplace(std::string(spec.name), spot);
         const std::string_view name = spec.name;
-        connect(
-            spot, &Hotspot::pressed, this,
-            [this, name](Qt::MouseButton button, QPoint at, QPoint global, Qt::MouseButtons held) {
-                MousePressed(name, button, at, global, held);
-            });
+        connect(spot, &Hotspot::pressed, this,
+                [this, name, spot](Qt::MouseButton button, QPoint at, QPoint global,
+                                   Qt::MouseButtons held) {
+                    MousePressed(name, button, spot->pos() + at, global, held);
+                });
         connect(spot, &Hotspot::released, this,
                 [this, name](Qt::MouseButton button, QPoint global, Qt::MouseButtons held) {
                     MouseReleased(name, button, global, held);
@@ -177,13 +175,16 @@ Hotspot* TForm1::HotspotNamed(std::string_view name) const {
 }
 
 void TForm1::Settle() {
-    const std::vector<Rect> changes = device_.TakeChanges();
-    // Until the picture is first wanted there is none to keep up to date.
-    if (!image_.isNull())
-        for (const Rect& r : changes) Composite(device_.Core().Segments, composite_, r);
-    if (std::all_of(changes.begin(), changes.end(), [](const Rect& r) { return r.Empty(); }))
-        return;
-    if (updatesEnabled()) update(Scaled(Repainted(changes), zoom_));
+void TForm1::Settle() {
+    // What to paint again, gathered in time linear in the boxes: the window's pixels each
+    // changed box reaches, in strips of the window.
+    ChangedArea area(width(), height(), kRepaintStrips);
+    for (const Rect& r : device_.TakeChanges()) {
+        const QRect reached = Redraw(r);
+        area.Add(Rect{reached.x(), reached.y(), reached.width(), reached.height()});
+    }
+    if (area.Empty()) return;
+    if (updatesEnabled()) update(RegionOf(area.Boxes()));
     AnnounceReadout(*this);
 }
 
@@ -192,16 +193,40 @@ void TForm1::LeaveUnpainted() {
     setUpdatesEnabled(false);
 }
 
+QRect TForm1::Redraw(const Rect& changed) const {
+    // Until a picture is first wanted there is none to keep up to date: the 1x one until the
+    // first paint, the one at the size until the first paint at that size.
+    if (!image_.isNull()) Composite(device_.Core().Segments, composite_, changed);
+    if (image_.isNull() || (zoom_ != 1 && scaledImage_.isNull()))
+        return QRectOf(zoom::Scaled(changed, zoom_)).translated(origin_);
+    if (zoom_ == 1) return QRectOf(changed).translated(origin_);
+    // Only what the changed box reaches is made again, so that a tick costs what it changes.
+    const Rect reach = scaler_->Reach(changed);
+    scaler_->Draw(composite_, scaledPicture_, reach);
+    return QRectOf(reach).translated(origin_);
+}
+
 const QImage& TForm1::Frame() const {
+    // Every pixel of the device is opaque, so premultiplied is the same picture, and the form
+    // the painter draws without converting.
+    const auto imageOf = [](Picture& picture) {
+        return QImage(reinterpret_cast<uchar*>(picture.pixels.data()), picture.width,
+                      picture.height, picture.width * 4, QImage::Format_ARGB32_Premultiplied);
+    };
     if (image_.isNull()) {
         composite_ = Picture(kWidth, kHeight);
         Composite(device_.Core().Segments, composite_);
-        // Every pixel of the device is opaque, so premultiplied is the same picture, and the
-        // form the painter draws without converting.
-        image_ = QImage(reinterpret_cast<uchar*>(composite_.pixels.data()), kWidth, kHeight,
-                        kWidth * 4, QImage::Format_ARGB32_Premultiplied);
+        image_ = imageOf(composite_);
     }
-    return image_;
+    if (zoom_ == 1) return image_;
+    if (scaledImage_.isNull()) {
+        const zoom::Size size = zoom::Shown(zoom_);
+        scaler_.emplace(kWidth, kHeight, size.width, size.height);
+        scaledPicture_ = Picture(size.width, size.height);
+        scaler_->Draw(composite_, scaledPicture_, {0, 0, size.width, size.height});
+        scaledImage_ = imageOf(scaledPicture_);
+    }
+    return scaledImage_;
 }
 
 void TForm1::DrawDevice(QPainter& painter, const QRegion& area) const {
@@ -210,17 +235,17 @@ void TForm1::DrawDevice(QPainter& painter, const QRegion& area) const {
     // to a pool of helper threads.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QImage& frame = Frame();
-    const QRegion shown = area & outline_;
-    for (const QRect& r : shown) painter.drawImage(r.topLeft(), frame, r);
+    const QRegion shown = area & shownOutline_;
+    for (const QRect& r : shown) painter.drawImage(r.topLeft(), frame, r.translated(-origin_));
 }
 
 QImage TForm1::Shot() const {
-    QImage shot(kWidth * zoom_, kHeight * zoom_, QImage::Format_ARGB32_Premultiplied);
+    const QSize size = ShownSize(zoom_);
+    QImage shot(size, QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::transparent);
     QPainter p(&shot);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.scale(zoom_, zoom_);
-    DrawDevice(p, QRegion(0, 0, kWidth, kHeight));
+    p.translate(-origin_);
+    DrawDevice(p, QRegion(QRect(origin_, size)));
     p.end();
     // Every pixel is opaque or wholly transparent, the same in either form.
     shot.reinterpretAsFormat(QImage::Format_ARGB32);
@@ -233,8 +258,11 @@ void TForm1::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // Nearest-neighbour scaling keeps the pixel art sharp on scaled screens.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.scale(zoom_, zoom_);
-    DrawDevice(p, Covering(event->region(), zoom_));
+    if (fullScreen_) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : event->region() - shownOutline_) p.fillRect(r, Qt::black);
+    }
+    DrawDevice(p, event->region());
 }
 
 QRect TForm1::AvailableArea() const {
@@ -243,42 +271,148 @@ QRect TForm1::AvailableArea() const {
     return on ? on->availableGeometry() : QRect(0, 0, kWidth, kHeight);
 }
 
+QRect TForm1::ScreenArea() const {
+    if (screenArea) return screenArea();
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    return on ? on->geometry() : QRect(0, 0, kWidth, kHeight);
+}
+
 void TForm1::RestoreZoom() {
     const QRect area = AvailableArea();
-    ApplyZoom(std::min(device_.StoredZoom(), zoom::LargestFitting(area.width(), area.height())));
+    // Shrunk to what fits, but below 1x only by the player's own choice: a screen that showed
+    // the device before there were smaller sizes shows it as before.
+    const double fits = std::max(1.0, zoom::LargestFitting(area.width(), area.height()));
+    ApplyZoom(std::min(device_.StoredZoom(), fits));
 }
 
-void TForm1::SetZoom(int factor) {
+void TForm1::SetZoom(double factor) {
     device_.StoreZoom(factor);
-    ApplyZoom(factor);
+    // The full screen keeps its size; the window takes the new one when it leaves it.
+    if (fullScreen_)
+        normalZoom_ = factor;
+    else
+        ApplyZoom(factor);
 }
 
-void TForm1::ApplyZoom(int factor) {
+void TForm1::Lay(double factor, QPoint origin) {
+    zoom_ = factor;
+    origin_ = origin;
+    // The picture at the new size is made when it is next wanted.
+    scaler_.reset();
+    scaledImage_ = QImage();
+    scaledPicture_ = Picture();
+    for (const auto& [name, spot] : hotspots_)
+        spot->setGeometry(QRectOf(zoom::Scaled(spot->Spec().box, zoom_)).translated(origin_));
+    shownOutline_ = Scaled(outline_, zoom_).translated(origin_);
+}
+
+void TForm1::Reshape() {
+    // Until PLAY the window keeps its mask of nothing.
+    if (!onScreen_) return;
+    if (shaped_ && !fullScreen_)
+        setMask(shownOutline_);
+    else
+        clearMask();
+}
+
+void TForm1::MaskAgainOnWayland() {
+    // Qt's Wayland window sets the mask once more when its surface takes its role, then in the
+    // toolkit's own pixels, not the screen's: under QT_SCALE_FACTOR=2 only the top-left quarter
+    // of the window would take the mouse. Set anew once the window is shown, it is converted as
+    // every other mask is.
+    if (!OnPlatform("wayland") || !shaped_ || fullScreen_) return;
+    setMask(Nowhere());
+    setMask(shownOutline_);
+}
+
+void TForm1::ApplyZoom(double factor) {
     if (factor == zoom_) return;
     const QRect was = geometry();
-    zoom_ = factor;
-    setFixedSize(kWidth * zoom_, kHeight * zoom_);
-    for (const auto& [name, spot] : hotspots_) {
-        const Rect box = zoom::Scaled(spot->Spec().box, zoom_);
-        spot->setGeometry(box.x, box.y, box.w, box.h);
-    }
-    if (onScreen_ && shaped_) setMask(Scaled(outline_, zoom_));
+    Lay(factor, {});
+    setFixedSize(ShownSize(zoom_));
+    Reshape();
     update();
     // Until PLAY the window stays where nothing of it shows.
     if (!onScreen_) return;
+    if (OnPlatform("wayland") && isVisible()) {
+        // A Wayland compositor places a window itself, and keeps the corner of one it has
+        // placed while it grows: the window at its new size is shown anew, for the compositor
+        // to place whole on the screen.
+        hide();
+        show();
+        MaskAgainOnWayland();
+        raise();
+        activateWindow();
+        return;
+    }
     const QRect area = AvailableArea();
-    // Grown and shrunk by the same amount on each side, so that - undoes + exactly.
-    const QRect now(was.x() - (width() - was.width()) / 2, was.y() - (height() - was.height()) / 2,
-                    width(), height());
-    const auto within = [](int at, int length, int from, int room) {
+    // The middle the last zoom kept, while the window is where that zoom put it: rounded to
+    // whole pixels step by step, it would wander, and - would not undo +.
+    QPointF middle(was.x() + was.width() / 2.0, was.y() + was.height() / 2.0);
+    if (zoomedTo_ && zoomedTo_->first == was.topLeft()) middle = zoomedTo_->second;
+    const auto within = [](double mid, int length, int from, int room) {
+        const int at = static_cast<int>(std::lround(mid - length / 2.0));
         return length >= room ? from : std::clamp(at, from, from + room - length);
     };
-    const QPoint to(within(now.x(), now.width(), area.x(), area.width()),
-                    within(now.y(), now.height(), area.y(), area.height()));
+    const QPoint to(within(middle.x(), width(), area.x(), area.width()),
+                    within(middle.y(), height(), area.y(), area.height()));
+    // Where the screen's edge moved the window, its middle is where it is now.
+    const auto kept = [](double mid, int at, int length) {
+        return std::lround(mid - length / 2.0) == at ? mid : at + length / 2.0;
+    };
+    zoomedTo_.emplace(
+        to, QPointF(kept(middle.x(), to.x(), width()), kept(middle.y(), to.y(), height())));
     if (to != pos()) move(to);
 }
 
+void TForm1::SetFullScreen(bool on) {
+    if (on == fullScreen_ || !onScreen_) return;
+    if (on) {
+        normalAt_ = pos();
+        normalZoom_ = zoom_;
+        const QRect whole = ScreenArea();
+        const double factor = LargestWithin(whole.size());
+        const QSize size = ShownSize(factor);
+        fullScreen_ = true;
+        Lay(factor, {(whole.width() - size.width()) / 2, (whole.height() - size.height()) / 2});
+        setFixedSize(whole.size());
+        Reshape();
+        move(whole.topLeft());
+        showFullScreen();
+    } else {
+        fullScreen_ = false;
+        Lay(normalZoom_, {});
+        setFixedSize(ShownSize(zoom_));
+        Reshape();
+        showNormal();
+        move(normalAt_);
+    }
+    update();
+}
+
+QPoint TForm1::ShownIn(const QWidget* control, std::optional<QPoint> device) const {
+    const auto* spot = qobject_cast<const Hotspot*>(control);
+    const Rect box = spot ? spot->Spec().box : Rect{0, 0, kWidth, kHeight};
+    const QPoint at = device.value_or(QPoint(box.w / 2, box.h / 2));
+    const zoom::WindowPoint shown = zoom::FirstShown({box.x + at.x(), box.y + at.y()}, zoom_);
+    return QPoint(shown.x, shown.y) + origin_ - (spot ? spot->pos() : QPoint());
+}
+
+Point TForm1::DevicePointOf(std::string_view control, QPoint windowPoint) const {
+    const QPoint at = windowPoint - origin_;
+    const zoom::WindowPoint device = zoom::DevicePoint({at.x(), at.y()}, zoom_);
+    const Hotspot* spot = HotspotNamed(control);
+    const Rect from = spot ? spot->Spec().box : Rect{};
+    return {device.x - from.x, device.y - from.y};
+}
+
 void TForm1::ZoomKey(const QKeyEvent& event) {
+    // One step a press: a held key does not run on.
+    if (event.isAutoRepeat()) return;
+    if (event.key() == Qt::Key_F11) {
+        SetFullScreen(!fullScreen_);
+        return;
+    }
     int step = 0;
     switch (event.key()) {
     case Qt::Key_Plus:
@@ -291,10 +425,10 @@ void TForm1::ZoomKey(const QKeyEvent& event) {
     default:
         return;
     }
-    // One step a press: a held key does not run on to the largest.
-    if (event.isAutoRepeat()) return;
+    // The full screen's size is the screen's.
+    if (fullScreen_) return;
     const QRect area = AvailableArea();
-    const int factor =
+    const double factor =
         zoom::Stepped(zoom_, step, zoom::LargestFitting(area.width(), area.height()));
     if (factor != zoom_) SetZoom(factor);
 }
@@ -323,14 +457,14 @@ void TForm1::ShowUntilPlay() {
 void TForm1::ComeOnScreen(QPoint at) {
     onScreen_ = true;
     setUpdatesEnabled(!unpainted_);
-    if (shaped_)
-        setMask(Scaled(outline_, zoom_));
-    else
-        clearMask();
+    Reshape();
     // A new mask repaints nothing by itself.
     update();
     move(at);
-    if (!isVisible()) show();
+    if (!isVisible()) {
+        show();
+        MaskAgainOnWayland();
+    }
     if (onComeOnScreen) onComeOnScreen();
     // Without a screen there is nothing to bring forward.
     if (OnPlatform("offscreen")) return;
@@ -400,6 +534,12 @@ void TForm1::focusOutEvent(QFocusEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+    // A window shown anew on Wayland (a zoom) may have the keyboard while the toolkit's active
+    // window stays none: its keys reach it, but not its menu's shortcuts (Esc).
+    if (OnPlatform("wayland") && QApplication::activeWindow() != this) {
+        QApplication::setActiveWindow(this);
+        if (TriggerShortcut(*event)) return;
+    }
     const auto code = VirtualKeyOfQtKey(event->key());
     const PanelKeyMeaning panel = panelKeys_ ? PanelKeyMeaningOf(*event) : PanelKeyMeaning{};
     // The platform's repeats are dropped: the program makes its own, and a front-panel button
@@ -424,6 +564,19 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
     Settle();
 }
 
+bool TForm1::TriggerShortcut(const QKeyEvent& event) {
+    const QKeySequence keys(event.keyCombination());
+    for (QAction* action : actions()) {
+        if (!action->isEnabled() || action->shortcut() != keys) continue;
+        // As for a shortcut the toolkit delivers (see eventFilter).
+        device_.KeyDown(-1, 0);
+        Settle();
+        action->trigger();
+        return true;
+    }
+    return false;
+}
+
 void TForm1::OpenMenuFromKeyboard() {
     // As a right click opens nothing while a front-panel button is held, and only on the device.
     if (!onScreen_ || !popupMenu_ ||
@@ -432,13 +585,13 @@ void TForm1::OpenMenuFromKeyboard() {
     popupMenu_->popup(mapToGlobal(rect().center()));
 }
 
-void TForm1::MousePressed(std::string_view control, Qt::MouseButton button, QPoint at,
+void TForm1::MousePressed(std::string_view control, Qt::MouseButton button, QPoint windowPoint,
                           QPoint globalAt, Qt::MouseButtons held) {
-    at = Unscaled(at, zoom_);
-    const Device::MouseOutcome outcome =
-        device_.MouseDown(control, ButtonOf(button), {at.x(), at.y()}, ButtonsOf(held));
+    const Device::MouseOutcome outcome = device_.MouseDown(
+        control, ButtonOf(button), DevicePointOf(control, windowPoint), ButtonsOf(held));
     Settle();
-    if (!outcome.grabsPicture) return;
+    // The full screen does not move.
+    if (!outcome.grabsPicture || fullScreen_) return;
     systemMoveStarted_ = false;
     dragOffset_ = globalAt - pos();
     StartSystemMove(button, held);
@@ -464,7 +617,7 @@ void TForm1::StartSystemMove(Qt::MouseButton button, Qt::MouseButtons held) {
 
 void TForm1::MouseMoved(std::string_view control, Qt::MouseButtons held, QPoint globalAt) {
     if (!device_.MouseMove(control, ButtonsOf(held)).dragsPicture) return;
-    if (systemMoveStarted_ || OnPlatform("wayland")) return;
+    if (systemMoveStarted_ || fullScreen_ || OnPlatform("wayland")) return;
     // From global points, so that a move the window manager has not made yet counts for nothing.
     const QPoint to = globalAt - dragOffset_;
     if (to != pos()) move(to);

@@ -3,6 +3,7 @@
 #include "app/hotspot.h"
 #include "device/device.h"
 #include "screen/picture.h"
+#include "screen/sharp_scaler.h"
 
 #include <QImage>
 #include <QRegion>
@@ -53,15 +54,26 @@ public:
     // At 1x; the window's mask is this at the zoom in force.
     const QRegion& Outline() const { return outline_; }
 
-    // The device at a whole factor (see device/zoom.h): the picture, the outline and every
-    // hotspot grow with it, and input is handed to the device at 1x. On screen the window keeps
-    // its centre where it can and stays within the available area. The factor is stored.
-    void SetZoom(int factor);
-    int Zoom() const { return zoom_; }
-    // PLAY shows the device at the stored zoom, or the largest that fits when that is smaller.
+    // The device at `factor` (see device/zoom.h), drawn sharp (screen/sharp_scaler.h): the
+    // picture, the outline and every hotspot grow with it, and input is handed to the device at
+    // 1x. On screen the window keeps its centre where it can and stays within the available
+    // area. The factor is stored.
+    void SetZoom(double factor);
+    double Zoom() const { return zoom_; }
+    // PLAY shows the device at the stored zoom, or the largest that fits when that is smaller
+    // (but not below 1x unless that was stored).
     void RestoreZoom();
     // The part of the screen windows may take; by default the window's screen's.
     std::function<QRect()> availableArea;
+    // The whole screen, for the full-screen view; by default the window's screen's.
+    std::function<QRect()> screenArea;
+    // F11: the device alone on the screen, on black, at the largest size that fits it; again, the
+    // window as it was. The window takes no drag there and has no outline.
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return fullScreen_; }
+    // The window point, in `control`'s coordinates, that reaches the device at `device` (1x, in
+    // the control's coordinates; by default the control's middle).
+    QPoint ShownIn(const QWidget* control, std::optional<QPoint> device = std::nullopt) const;
 
     void FormActivate();
 
@@ -101,31 +113,57 @@ private:
     // The mouse over `control` (a hotspot's name, or the device picture), handed to the device;
     // then what it asks of the window: the drag of the picture, which puts the grabbed point
     // back under the pointer, and the menu.
-    void MousePressed(std::string_view control, Qt::MouseButton button, QPoint at, QPoint globalAt,
-                      Qt::MouseButtons held);
+    void MousePressed(std::string_view control, Qt::MouseButton button, QPoint windowPoint,
+                      QPoint globalAt, Qt::MouseButtons held);
     void MouseReleased(std::string_view control, Qt::MouseButton button, QPoint globalAt,
                        Qt::MouseButtons held);
     void MouseMoved(std::string_view control, Qt::MouseButtons held, QPoint globalAt);
     // Where the desktop moves the window, a left press that may become a drag hands it the move.
     void StartSystemMove(Qt::MouseButton button, Qt::MouseButtons held);
     void WireHotspots();
-    // The + and - keys step the zoom.
+    // The + and - keys step the zoom, F11 turns the full screen on and off.
     void ZoomKey(const QKeyEvent& event);
-    void ApplyZoom(int factor);
+    void ApplyZoom(double factor);
+    // The device at `factor` with its top-left corner at `origin` in the window.
+    void Lay(double factor, QPoint origin);
+    void Reshape();
+    void MaskAgainOnWayland();
     QRect AvailableArea() const;
+    QRect ScreenArea() const;
+    // A point of the window, in the device's 1x pixels of `control`.
+    Point DevicePointOf(std::string_view control, QPoint windowPoint) const;
+    // The menu's item whose shortcut `event` is, triggered; whether there was one.
+    bool TriggerShortcut(const QKeyEvent& event);
     // The menu key or Shift+F10: the pop-up menu at the device's centre.
     void OpenMenuFromKeyboard();
 
     Device& device_;
-    // The device's picture as the window shows it, made when it is first wanted (nothing shows
-    // it before PLAY) and kept up to date from then on.
+    // The device's picture as the window shows it, at the zoom, made when it is first wanted
+    // (nothing shows it before PLAY) and kept up to date from then on.
     const QImage& Frame() const;
-    // The device's picture within `area`, cut to the outline.
+    // Brings the picture at the zoom up to date within `changed`, a box of the 1x picture; gives
+    // the window's pixels that changed.
+    QRect Redraw(const Rect& changed) const;
+    // The device's picture within `area` (window pixels), cut to the outline.
     void DrawDevice(QPainter& painter, const QRegion& area) const;
     mutable Picture composite_;
     mutable QImage image_; // shares composite_'s pixels
+    // The picture at a zoom other than 1, and how it is made.
+    mutable std::optional<SharpScaler> scaler_;
+    mutable Picture scaledPicture_;
+    mutable QImage scaledImage_; // shares scaledPicture_'s pixels
     QRegion outline_;
-    int zoom_ = 1;
+    // The outline at the zoom, where the device lies in the window.
+    QRegion shownOutline_;
+    double zoom_ = 1;
+    // The device's top-left corner in the window: not the window's only in full screen.
+    QPoint origin_;
+    bool fullScreen_ = false;
+    // Where the last zoom put the window, and the middle it kept there.
+    std::optional<std::pair<QPoint, QPointF>> zoomedTo_;
+    // The window's place and zoom before the full screen.
+    QPoint normalAt_;
+    double normalZoom_ = 1;
     bool shaped_ = false;
     bool onScreen_ = false;
     bool unpainted_ = false;

@@ -285,11 +285,11 @@ bool Device::Play(SoundChoice choice, const std::function<void()>& tellUser) {
     });
 }
 
-int Device::StoredZoom() {
+double Device::StoredZoom() {
     return zoom::Stored(settings_);
 }
 
-void Device::StoreZoom(int factor) {
+void Device::StoreZoom(double factor) {
     zoom::Store(settings_, factor);
 }
 

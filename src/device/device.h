@@ -138,8 +138,8 @@ public:
     std::function<void()> onExit;
 
     // The zoom kept in the store, for the next start (see zoom.h).
-    int StoredZoom();
-    void StoreZoom(int factor);
+    double StoredZoom();
+    void StoreZoom(double factor);
 
     // The boxes of the screen whose look changed since the last call, for the painter.
     std::vector<Rect> TakeChanges() { return core_.Segments.TakeChanges(); }

@@ -28,7 +28,8 @@ constexpr std::string_view HiScoreBRead = "HiscoreB";
 constexpr std::string_view HiScoreBWrite = "HiScoreB";
 constexpr int HiScoreDefault = 0;
 
-// The device's zoom, a whole factor from 1 to 4 (see device/zoom.h); anything else reads as 1.
+// The device's zoom: a whole factor 1 to 4, or another from 0.5 to 4 in percent (175 for 1.75x;
+// see device/zoom.h); anything else reads as 1.
 constexpr std::string_view Zoom = "Zoom";
 constexpr int ZoomDefault = 1;
 

@@ -207,10 +207,7 @@ SimSession::Error SimSession::Run(const script::ZoomCommand& c) {
 }
 
 void SimSession::ShowAt(double factor) {
-    // The window shows whole multiples: a factor between two is shown at the nearer.
-    const long whole = std::lround(factor);
-    program_->Form1().SetZoom(
-        static_cast<int>(std::clamp<long>(whole, zoom::kSmallest, zoom::kLargest)));
+    program_->Form1().SetZoom(factor);
 }
 
 SimSession::Error SimSession::Run(const script::SelectCommand& c) {
@@ -252,13 +249,13 @@ SimSession::Error SimSession::Run(const script::MouseCommand& mouse) {
     TForm1& form1 = program_->Form1();
     QWidget* control = ControlNamed(form1, mouse.hotspot);
     // Points are given at 1x whatever the zoom, and reach the window where they are shown.
-    const int factor = form1.Zoom();
+    const double factor = form1.Zoom();
     const QPoint origin = control->mapToGlobal(QPoint(0, 0));
     if (auto off = script::PointOffScreen(mouse, {origin.x(), origin.y()}, factor)) return off;
-    const QPoint at = mouse.point ? QPoint(static_cast<int>(mouse.point->x * factor),
-                                           static_cast<int>(mouse.point->y * factor))
-                                  : QPoint(control->width() / factor / 2 * factor,
-                                           control->height() / factor / 2 * factor);
+    const QPoint at = form1.ShownIn(
+        control, mouse.point ? std::optional<QPoint>(QPoint(static_cast<int>(mouse.point->x),
+                                                            static_cast<int>(mouse.point->y)))
+                             : std::nullopt);
     if (mouse.action == script::MouseCommand::Action::Move) {
         Qt::MouseButtons buttons;
         for (const MouseButton b : mouse.held) buttons |= QtButtonOf(b);
@@ -361,7 +358,7 @@ std::string SimSession::PrintWindow() {
       << " AboutForm=" << ShownOrHidden(program_->AboutFormShown())
       << " Play=" << (s.Puls_Play->isEnabled() ? "enabled" : "disabled")
       << " Sound=" << s.CB_Sound->currentText().toStdString();
-    if (form1.Zoom() != 1) o << " Zoom=" << form1.Zoom();
+    if (form1.Zoom() != 1) o << " Zoom=" << zoom::Text(form1.Zoom());
     return o.str();
 }
 

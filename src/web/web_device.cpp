@@ -12,6 +12,7 @@
 #include "device/panel_keys.h"
 #include "device/recorder.h"
 #include "device/report.h"
+#include "device/zoom.h"
 #include "device/zoom_steps.h"
 #include "screen/compositor.h"
 #include "script/names.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -229,10 +231,10 @@ EMSCRIPTEN_KEEPALIVE bool kb_menu_from_keyboard(int code, bool shift) {
 }
 
 EMSCRIPTEN_KEEPALIVE double kb_stored_zoom() {
-    const auto text = kb::web::StoredText(kb::setting::Zoom);
-    if (!text) return 0;
-    // A kept value that is no size reads as 1, as the desktop reads it.
-    return kb::zoom::ParseSize(*text).value_or(kb::setting::ZoomDefault);
+    if (!kb::web::StoredText(kb::setting::Zoom)) return 0;
+    // Kept as the desktop keeps it, and read by the same rule.
+    kb::web::WebStore store;
+    return kb::zoom::Stored(store);
 }
 
 EMSCRIPTEN_KEEPALIVE double kb_fitting_size(double width, double height) {
@@ -240,13 +242,14 @@ EMSCRIPTEN_KEEPALIVE double kb_fitting_size(double width, double height) {
 }
 
 EMSCRIPTEN_KEEPALIVE double kb_zoom_step(double shown, int step, double width, double height) {
-    const double next =
-        kb::zoom::SteppedSize(shown, step, kb::zoom::LargestFittingSize(width, height));
+    // A fit larger than the keys go (a very large window) is not shrunk by a step up, and a
+    // step down goes to the largest they reach.
+    double next = kb::zoom::Stepped(shown, step, kb::zoom::LargestFittingSize(width, height));
+    if (step < 0) next = std::min(next, kb::zoom::kLargest);
     if (next == shown) return 0;
-    // A fit larger than the keys go (a very large window) steps down to the largest they reach.
-    const double size = std::min(next, kb::zoom::kLargestStepped);
-    kb::web::StoreText(kb::setting::Zoom, kb::zoom::SizeText(size));
-    return size;
+    kb::web::WebStore store;
+    kb::zoom::Store(store, next);
+    return next;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kb_readout_change() {

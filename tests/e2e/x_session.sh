@@ -77,13 +77,13 @@ eventually() {
   done
 }
 
-# The screen the program sees.
-screen_w=1024 screen_h=768
+# The screen the program sees: 1024 x 768 unless the run sets screen_w and screen_h.
+screen_w=${screen_w:-1024} screen_h=${screen_h:-768}
 
 # A display of our own.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/own_display.sh"
 xvfb_size=${screen_w}x${screen_h}
-nested && xvfb_size=1280x1024
+nested && xvfb_size=$((screen_w + 256))x$((screen_h + 256))
 own_display "${xvfb_size}x24" "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 display=$DISPLAY
 xdpyinfo > /dev/null 2>&1 || fail "Xvfb does not answer on $display"
@@ -177,6 +177,8 @@ elif [ "$desktop" = weston-xwayland ]; then
   eventually "weston's XWayland does not listen" xwayland_listens
   app_env=(QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY= DISPLAY=$xdisplay)
 fi
+# A run's own additions to the program's environment (QT_SCALE_FACTOR=2, say).
+app_env+=(${app_extra_env[@]+"${app_extra_env[@]}"})
 
 # start_program: the program, in its run folder, with the arguments in `program_args` if that is
 # set; its output goes to $work/app.log. A run after another starts once the X server has let go
@@ -305,6 +307,9 @@ wait_windows() { # wait_windows N WHAT: until N of them are on screen
 }
 under_pointer() { xdotool mousemove --sync "$1" "$2" && xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
 
+# The toolkit's scale (QT_SCALE_FACTOR), by which the launcher is found and clicked on native
+# Wayland.
+ui=${ui:-1}
 # The main window, where PLAY puts it on a 1024 x 768 screen.
 form_x=347 form_y=94
 
@@ -319,7 +324,7 @@ find_launcher() {
         # the launcher shows: the launcher starts in the first black row below the frame.
         read -r w h x y < <(convert "$work/screen.ppm" -alpha off -fill white +opaque "#000000" \
           -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
-        [ "${w:-}" = 269 ] || return 1
+        [ "${w:-}" = $((269 * ui)) ] || return 1
         x=${x#+} y=${y#+}
         local below
         below=$(convert "$work/screen.ppm" -crop "1x$((screen_h - y))+$((x + 1))+$y" +repage \
@@ -332,8 +337,9 @@ find_launcher() {
       # active window is black too: the launcher is the bottom 405 rows of the block.
       read -r w h x y < <(convert "$work/screen.ppm" -alpha off -fill white +opaque "#000000" \
         -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
-      [ "${w:-}" = 269 ] && [ "$h" -ge 405 ] && [ "$h" -le 440 ] || return 1
-      sx=${x#+} sy=$((${y#+} + h - 405))
+      [ "${w:-}" = $((269 * ui)) ] && [ "$h" -ge $((405 * ui)) ] && [ "$h" -le $((440 * ui)) ] ||
+        return 1
+      sx=${x#+} sy=$((${y#+} + h - 405 * ui))
     }
     # Where it stays: a compositor may show it at first in one place and then put it in another.
     local last=""
@@ -445,14 +451,14 @@ click_at() {
 # pick_no_sound_and_play: "(no sound)" picked in the launcher's list with the keyboard, then PLAY.
 pick_no_sound_and_play() {
   [ -n "$xdisplay" ] && windows=$(shown_windows)
-  click_at $((sx + 187)) $((sy + 340))
+  click_at $((sx + 187 * ui)) $((sy + 340 * ui))
   wait_list 1 || fail "the sound list did not open"
   xdotool key Down Down Down Return
   wait_list 0 || fail "the sound list did not close"
   # A compositor that places windows itself may have put the launcher elsewhere meanwhile
   # (mutter, at times, once it has been clicked).
   [ -n "$xdisplay" ] || find_launcher
-  click_at $((sx + 134)) $((sy + 380))
+  click_at $((sx + 134 * ui)) $((sy + 380 * ui))
 }
 
 # From the launcher to the device in the middle of the screen, with "(no sound)" picked.
@@ -517,18 +523,25 @@ escape_ends_the_program() {
 # --- the device's picture on the screen --------------------------------------------------------
 
 # The device as it looks from start-up to the first game, outline applied, drawn by the
-# simulator: the reference for the screenshots.
+# simulator at `zoom` (1 unless the run sets it): the reference for the screenshots. dev_w,
+# dev_h := its size; dev_left, dev_top := where the outline's first pixel is, across and down.
+zoom=${zoom:-1}
 device_reference() {
-  [ -f "$work/device.png" ] && return 0
-  printf 'shot %s\n' "$work/device.png" |
-    (cd "$run_dir" && XDG_CONFIG_HOME=$work/sim-config "$run_dir/kernobrevo-sim") > /dev/null ||
-    fail "the simulator drew no device"
+  local reference=$work/device-$zoom.png
+  if [ ! -f "$reference" ]; then
+    printf 'zoom %s\nshot %s\n' "$zoom" "$reference" |
+      (cd "$run_dir" && XDG_CONFIG_HOME=$work/sim-config "$run_dir/kernobrevo-sim") > /dev/null ||
+      fail "the simulator drew no device at $zoom x"
+  fi
+  cp "$reference" "$work/device.png"
+  read -r dev_w dev_h dev_left dev_top < <(convert "$reference" -format "%w %h %@" info: |
+    sed 's/ [0-9]*x[0-9]*+\([0-9]*\)+\([0-9]*\)$/ \1 \2/')
 }
 # device_pixels_at X Y: how many pixels of the device's outline differ on the screen from the
 # device drawn with its top-left corner at X, Y (0: the whole device shows there).
 device_pixels_at() {
   device_reference
-  convert "$work/screen.ppm" -crop "329x580+$1+$2" +repage "$work/crop.ppm"
+  convert "$work/screen.ppm" -crop "${dev_w}x$dev_h+$1+$2" +repage "$work/crop.ppm"
   convert "$work/crop.ppm" "$work/device.png" -composite "$work/expected.ppm"
   { compare -metric AE "$work/crop.ppm" "$work/expected.ppm" null: 2>&1 || true; } | cut -d" " -f1
 }
@@ -554,15 +567,17 @@ device_on_screen() {
       [ -n "$form1" ] && read -r x y w h < <(geometry_of "$form1")
       shoot_screen
     else
-      # The outline leaves out the window's first column.
+      # The outline leaves out the window's first column (or columns, at a zoom).
       shoot_screen
+      device_reference
       read -r w h x y < <(convert "$work/screen.ppm" "$work/empty.ppm" -alpha off -compose difference \
         -composite -threshold 4% -trim -format "%w %h %X %Y" info: 2>/dev/null) || true
       x=${x#+} y=${y#+}
-      [ -n "$x" ] && x=$((x - 1))
+      [ -n "$x" ] && x=$((x - dev_left)) y=$((y - dev_top))
     fi
+    device_reference
     [ -n "$x" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
-      [ $((x + 329)) -le $screen_w ] && [ $((y + 580)) -le $screen_h ] || return 1
+      [ $((x + dev_w)) -le $screen_w ] && [ $((y + dev_h)) -le $screen_h ] || return 1
     diff=$(device_pixels_at "$x" "$y")
     [ "$diff" = 0 ] && form_x=$x form_y=$y
   }

@@ -77,7 +77,7 @@ async function played(page) {
   for (const [, act] of game) await act(page);
 }
 
-const keepSize = (size) => `localStorage.setItem("Orvane/KernoBrevo/Zoom", "${size}")`;
+const keepSize = (size) => `localStorage.setItem("Orvane/KernoBrevo/Zoom", "${Number.isInteger(size) ? size : Math.round(size * 100)}")`;
 
 // At whole multiples of the device pixels, whatever the CSS size and the device pixel ratio,
 // every pixel of the shot is a square of them.

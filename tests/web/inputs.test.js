@@ -222,15 +222,15 @@ test("+ and - step the device's size by quarters, which is kept, and the largest
     };
     const course = [
       ["none chosen", async () => {}, 4, null],
-      ["-", keys("-"), 3.75, "3.75"],
-      ["- held", held("-"), 3.5, "3.5"],
-      ["a reload", reload, 3.5, "3.5"],
+      ["-", keys("-"), 3.75, "375"],
+      ["- held", held("-"), 3.5, "350"],
+      ["a reload", reload, 3.5, "350"],
       ["= and +", keys("=", "+"), 4, "4"],
       ["+ at 4", keys("+"), 4, "4"],
       ["a smaller window", viewport({ width: 800, height: 1250 }), 2, "4"],
       ["+ in it", keys("+"), 2, "4"],
       ["the window as large again", viewport(large), 4, "4"],
-      ["- with CTRL held", withCtrl("-"), 3.75, "3.75"],
+      ["- with CTRL held", withCtrl("-"), 3.75, "375"],
       ["a whole size kept before", keptBefore, 3, "3"],
     ];
     await play(page, noSound);
