@@ -175,7 +175,6 @@ Hotspot* TForm1::HotspotNamed(std::string_view name) const {
 }
 
 void TForm1::Settle() {
-void TForm1::Settle() {
     // What to paint again, gathered in time linear in the boxes: the window's pixels each
     // changed box reaches, in strips of the window.
     ChangedArea area(width(), height(), kRepaintStrips);
