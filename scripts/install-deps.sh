@@ -23,6 +23,8 @@ tests=(
   mutter kwin-x11 kwin-wayland kwin-style-breeze dbus  # GNOME's and KDE's, and the session bus
   dpkg-dev file desktop-file-utils appstream lintian  # the .deb, and the checks of what is installed
   at-spi2-core python3-pyatspi  # the accessibility bus, and the screen reader's view of the program
+  orca speech-dispatcher  # a real screen reader, whose speech the accessibility run listens to
+  stress-ng  # the load beside the exit benchmark
 )
 
 # The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time)
