@@ -5,6 +5,7 @@
 #include "app/splash_form.h"
 #include "device/accessible_text.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -197,8 +198,6 @@ public:
         const QString before = std::exchange(said_, now);
         QAccessibleEvent named(&spot_, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
-        QAccessibleValueChangeEvent value(&spot_, now);
-        QAccessible::updateAccessibility(&value);
         QAccessibleTextUpdateEvent update(&spot_, 0, before, now);
         QAccessible::updateAccessibility(&update);
         // The events above are what the readout's own object says; the screen reader speaks
@@ -206,11 +205,9 @@ public:
         Announce(*spot_.window(), now);
     }
 
-    // Says the reading as it stands, as the device comes on screen.
-    void SayNow() {
-        said_ = Reading();
-        Announce(*spot_.window(), said_);
-    }
+    // The device has come on screen: the screen reader reads the reading there with the
+    // window's description (DeviceAccessible), and is told of changes from it on.
+    void Shown() { said_ = Reading(); }
 
     // ---- QAccessibleTextInterface: the reading, whole, with no caret and no selection.
     void selection(int, int* startOffset, int* endOffset) const override {
@@ -305,6 +302,14 @@ void DescribeLauncher(TSplashForm& l) {
              QStringLiteral("Windows MM or DirectSound: the game plays its sounds through the "
                             "default sound output; (no sound): a silent game. Up and Down "
                             "pick, Enter plays"));
+    // Orca (43) says nothing of a closed list's new entry: the entry picked with the keyboard
+    // is announced. The program's own choice at the start is not the user's.
+    QObject::connect(l.CB_Sound, &QComboBox::currentIndexChanged, &l, [&l] {
+        if (!QAccessible::isActive() || !l.isActiveWindow() || !l.CB_Sound->hasFocus() ||
+            l.CB_Sound->view()->isVisible())
+            return;
+        Announce(l, l.CB_Sound->currentText());
+    });
     Describe(l.PM_Menu, QStringLiteral("Menu"),
              QStringLiteral("The device's menu: About, the texts, the manual, Reset Hiscores and "
                             "Exit"));
@@ -340,7 +345,7 @@ void DeviceCameOnScreen(TForm1& form1) {
     shown.offscreen = true;
     QAccessibleStateChangeEvent change(&form1, shown);
     QAccessible::updateAccessibility(&change);
-    if (ScreenAccessible* reading = ScreenOf(form1)) reading->SayNow();
+    if (ScreenAccessible* reading = ScreenOf(form1)) reading->Shown();
 }
 
 } // namespace kb

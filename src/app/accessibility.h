@@ -20,8 +20,8 @@ void DescribeDevice(TForm1& form1);
 // new, as an announcement a screen reader speaks. Nothing before PLAY, and nothing at all while
 // no technology is listening.
 void AnnounceReadout(const TForm1& form1);
-// PLAY has brought the device on screen: its window shows now, and the readout is said as it
-// stands.
+// PLAY has brought the device on screen: its window shows now, its description begins with
+// the reading, and the reading's changes are told from there.
 void DeviceCameOnScreen(TForm1& form1);
 
 } // namespace kb

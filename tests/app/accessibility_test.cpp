@@ -207,7 +207,8 @@ TEST_F(Accessibility, TheReadoutSaysWhatItShowsAndTellsWhenThatChanges) {
     };
     reads("Reset, 12:00 AM");
     ASSERT_TRUE(Listening::On());
-    // Nothing is told before PLAY, though the readout changes; PLAY tells what it shows.
+    // Nothing is told before PLAY, though the readout changes; at PLAY the window's description
+    // gives the reading.
     Core().Puls_TimeMouseDown(MouseButton::Left);
     form1.Settle();
     Core().Puls_TimeMouseUp(MouseButton::Left);
@@ -219,17 +220,17 @@ TEST_F(Accessibility, TheReadoutSaysWhatItShowsAndTellsWhenThatChanges) {
     technology.Take(); // the list's own
     test::ClickPlay(Splash());
     ASSERT_TRUE(form1.OnScreen());
-    QWidget* note = form1.findChild<QWidget*>(QStringLiteral("kb_announcement"));
-    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(technology.Take().empty());
     using H = Listening::Heard;
+    // Said through a notification that is shown anew with each text.
     const auto announced = [&](const std::string& text) {
+        QObject* note = form1.findChild<QWidget*>(QStringLiteral("kb_announcement"));
+        EXPECT_NE(note, nullptr);
         return std::vector<H>{{note, QAccessible::NameChanged, text},
                               {note, QAccessible::ObjectShow, text}};
     };
-    EXPECT_EQ(technology.Take(), announced("Reset, 12:00 AM"));
     const auto told = [&](const std::string& text) {
         std::vector<H> heard{{screen, QAccessible::NameChanged, text},
-                             {screen, QAccessible::ValueChanged, text},
                              {screen, QAccessible::TextUpdated, text}};
         for (const H& h : announced(text)) heard.push_back(h);
         return heard;
