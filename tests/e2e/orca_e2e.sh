@@ -13,6 +13,7 @@ here=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 source "$here/../../tools/own_display.sh"
 source "$here/../../tools/own_a11y_bus.sh"
+source "$here/wait_ended.sh"
 cleanup() {
   for pid in ${app_pid:-} ${orca_pid:-} ${wm_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
     kill "$pid" 2> /dev/null || true
@@ -98,15 +99,6 @@ run() {
   (cd "$run_dir" && exec env QT_QPA_PLATFORM=xcb "$program" "$@") > "$work/app.log" 2>&1 &
   app_pid=$!
 }
-ends() {
-  local deadline=$((SECONDS + patience))
-  while kill -0 "$app_pid" 2> /dev/null; do
-    [ $SECONDS -ge $deadline ] && fail "the program did not end"
-    sleep 0.05
-  done
-  wait "$app_pid" || fail "the program ended with status $?"
-  app_pid=""
-}
 
 hears "Screen reader on\."
 
@@ -163,7 +155,7 @@ quiet
 sleep 2
 never_said "notification .*"
 press key Escape
-ends
+wait_ended Esc
 
 # --- a recorded game, shown as it was played: its first strike scores 1 ---
 said_from=$(wc -l < "$work/spoken")
@@ -171,5 +163,5 @@ run --replay "$here/first_strike.sim"
 hears "notification Score 0\."
 hears "notification Score 1\."
 press key Escape
-ends
+wait_ended Esc
 echo "OK"
