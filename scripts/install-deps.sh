@@ -14,6 +14,7 @@ game=(
   libxcb-xkb-dev libwayland-dev  # the desktop's key repeat, on X and on Wayland
   fonts-liberation fonts-dejavu-core  # the launcher's and the About box's faces
   xdg-utils  # through which the menu opens the texts
+  libdbus-1-dev  # the buses the accessibility bridge would wait on, asked first
 )
 # Besides, to test it.
 tests=(

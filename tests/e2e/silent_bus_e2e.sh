@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# A session bus, an accessibility bus launcher or an accessibility bus that accepts and never
+# answers: the program finds out in time, says so in one line, and shows its launcher without
+# the accessibility bridge; it ends as usual. Each case on a display and buses of its own.
+# usage: silent_bus_e2e.sh PROGRAM RUN_DIR
+set -euo pipefail
+program=$(realpath "$1") run_dir=$(realpath "$2")
+patience=${KB_E2E_PATIENCE:-60}
+here=$(realpath "$(dirname "$0")")
+work=$(mktemp -d)
+source "$here/../../tools/own_display.sh"
+source "$here/../../tools/own_a11y_bus.sh"
+source "$here/wait_ended.sh"
+stopped=()
+cleanup() {
+  for pid in "${stopped[@]}"; do kill -CONT "$pid" 2> /dev/null || true; done
+  for pid in ${app_pid:-} ${silent_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
+    kill "$pid" 2> /dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($case): $*" >&2
+  echo "--- the program printed:" >&2
+  cat "$work/app.log" >&2 2> /dev/null || true
+  exit 1
+}
+case=start
+own_display 1024x768x24 "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
+mkdir -p "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# A socket that takes every connection and never says a word.
+python3 - "$work/silent" << 'EOF' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(sys.argv[1])
+server.listen(64)
+held = []
+while True:
+    held.append(server.accept()[0])
+EOF
+silent_pid=$!
+for _ in $(seq 100); do [ -S "$work/silent" ] && break; sleep 0.05; done
+
+# Runs the program until its launcher shows, then closes the launcher, which ends the program;
+# `said` is what it printed about the buses.
+launcher_shows() {
+  local started deadline=$((SECONDS + patience)) shown
+  started=$(date +%s%N)
+  (cd "$run_dir" && exec env QT_QPA_PLATFORM=xcb "$program") > "$work/app.log" 2>&1 &
+  app_pid=$!
+  until shown=$(xdotool search --onlyvisible --name '^About Kerno - Brevo\.\.\.$' 2> /dev/null); do
+    [ $SECONDS -ge $deadline ] && fail "no launcher after $patience s"
+    kill -0 "$app_pid" 2> /dev/null || fail "the program ended before its launcher"
+    sleep 0.05
+  done
+  echo "$case: the launcher after $((($(date +%s%N) - started) / 1000000)) ms"
+  xdotool windowclose "$(head -n 1 <<< "$shown")"
+  wait_ended "closing the launcher"
+  said=$(grep 'does not answer' "$work/app.log" || true)
+}
+says() {
+  [ "$said" = "kernobrevo: $1 does not answer; starting without accessibility" ] ||
+    fail "it said '$said', not that $1 does not answer"
+  echo "$case: $said"
+}
+
+case="silent session bus"
+DBUS_SESSION_BUS_ADDRESS=unix:path=$work/silent launcher_shows
+says "the session bus (unix:path=$work/silent)"
+
+case="silent accessibility bus"
+own_a11y_bus "$work" || fail "no accessibility bus: $(cat "$work/a11y-bus.log")"
+daemon=$(pgrep -P "$a11y_pid" dbus-daemon) || fail "no accessibility bus daemon"
+address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+  org.a11y.Bus.GetAddress | tr -d ' ')
+kill -STOP "$daemon"
+stopped+=("$daemon")
+launcher_shows
+says "the accessibility bus ($address)"
+kill -CONT "$daemon"
+
+case="silent accessibility bus launcher"
+kill -STOP "$a11y_pid"
+stopped+=("$a11y_pid")
+launcher_shows
+says "the accessibility bus launcher (org.a11y.Bus)"
+kill -CONT "$a11y_pid"
+
+case="buses that answer"
+launcher_shows
+[ -z "$said" ] || fail "it said '$said' of buses that answer"
+echo "OK"
