@@ -7,13 +7,7 @@
 # the readout, and ends with Esc; then a recorded game's first strike is heard scoring.
 # usage: orca_e2e.sh PROGRAM RUN_DIR
 set -euo pipefail
-program=$(realpath "$1") run_dir=$(realpath "$2")
-patience=${KB_E2E_PATIENCE:-60}
-here=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-source "$here/../../tools/own_display.sh"
-source "$here/../../tools/own_a11y_bus.sh"
-source "$here/wait_ended.sh"
+source "$(dirname "$0")/own_run.sh"
 cleanup() {
   for pid in ${app_pid:-} ${orca_pid:-} ${wm_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
     kill "$pid" 2> /dev/null || true

@@ -4,13 +4,7 @@
 # the accessibility bridge; it ends as usual. Each case on a display and buses of its own.
 # usage: silent_bus_e2e.sh PROGRAM RUN_DIR
 set -euo pipefail
-program=$(realpath "$1") run_dir=$(realpath "$2")
-patience=${KB_E2E_PATIENCE:-60}
-here=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-source "$here/../../tools/own_display.sh"
-source "$here/../../tools/own_a11y_bus.sh"
-source "$here/wait_ended.sh"
+source "$(dirname "$0")/own_run.sh"
 stopped=()
 cleanup() {
   for pid in "${stopped[@]}"; do kill -CONT "$pid" 2> /dev/null || true; done
