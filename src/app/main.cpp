@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
     }
-    kb::EndWithin(std::chrono::seconds(3), status);
-    return status;
+    // What a return would still do that matters: the replay's own settings go.
+    if (replay) replaySettings.remove();
+    kb::EndNow(status);
 }
