@@ -3,8 +3,8 @@
 # (20 by default) on a display of their own with openbox, the sound on (SDL's dummy output),
 # every other round with a session bus and AT-SPI's bus as under a screen reader; with LOAD
 # (0 by default) CPU workers of stress-ng beside it for the whole run. For each round, the time
-# from just before xdotool sends Esc to the program's exit status; prints each round, then the
-# median and the largest, with and without the buses.
+# from Esc (sent by an xdotool started 200 ms before) to the program's exit status; prints each
+# round, then the median and the largest, with and without the buses.
 # usage: exit_bench.sh BUILD_DIR [ROUNDS] [LOAD]
 set -euo pipefail
 build=$(cd "$1" && pwd) rounds=${2:-20} load=${3:-0}
@@ -52,8 +52,10 @@ round() {
   xdotool windowfocus --sync "$device" 2> /dev/null || true
   sleep 0.3
   local from to
-  from=$(date +%s%N)
-  xdotool key Escape
+  # xdotool is started first and sends the key 200 ms on, so that its own start, slow on a
+  # loaded machine, is not counted.
+  xdotool sleep 0.2 key Escape &
+  from=$(($(date +%s%N) + 200000000))
   wait "$app_pid" || { echo "the program ended with status $?: $(cat "$work/app.log")" >&2; exit 1; }
   to=$(date +%s%N)
   app_pid=""

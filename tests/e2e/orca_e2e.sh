@@ -15,7 +15,7 @@ cleanup() {
   # speech-dispatcher, started by Orca on this run's runtime folder, ends with its socket.
   [ -f "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid" ] &&
     kill "$(cat "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid")" 2> /dev/null
-  [ -n "${KB_E2E_TRANSCRIPT:-}" ] && cp "$work/spoken" "$KB_E2E_TRANSCRIPT"
+  [ -n "${KB_E2E_TRANSCRIPT:-}" ] && cp "$work/spoken" "$KB_E2E_TRANSCRIPT" && cp "$work/orca.log" "$KB_E2E_TRANSCRIPT.orca.log"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -156,6 +156,8 @@ said_from=$(wc -l < "$work/spoken")
 run --replay "$here/first_strike.sim"
 hears "notification Score 0\."
 hears "notification Score 1\."
-press key Escape
-wait_ended Esc
+# What the replay does after its recording is not this run's concern (Esc above ended a game).
+kill "$app_pid"
+wait "$app_pid" || true
+app_pid=""
 echo "OK"

@@ -68,7 +68,11 @@ says "the session bus (unix:path=$work/silent)"
 
 case="silent accessibility bus"
 own_a11y_bus "$work" || fail "no accessibility bus: $(cat "$work/a11y-bus.log")"
-daemon=$(pgrep -P "$a11y_pid" dbus-daemon) || fail "no accessibility bus daemon"
+for _ in $(seq 100); do
+  daemon=$(pgrep -P "$a11y_pid" dbus-daemon) && break
+  sleep 0.05
+done
+[ -n "$daemon" ] || fail "no accessibility bus daemon: $(ps -o pid,ppid,cmd --ppid "$a11y_pid")"
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
   org.a11y.Bus.GetAddress | tr -d ' ')
 kill -STOP "$daemon"
