@@ -26,6 +26,7 @@ tests=(
   at-spi2-core python3-pyatspi  # the accessibility bus, and the screen reader's view of the program
   orca speech-dispatcher  # a real screen reader, whose speech the accessibility run listens to
   stress-ng  # the load beside the exit benchmark
+  iproute2  # ss: which daemon listens on a bus's socket
 )
 
 # The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time)

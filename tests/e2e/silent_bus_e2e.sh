@@ -68,13 +68,13 @@ says "the session bus (unix:path=$work/silent)"
 
 case="silent accessibility bus"
 own_a11y_bus "$work" || fail "no accessibility bus: $(cat "$work/a11y-bus.log")"
-for _ in $(seq 100); do
-  daemon=$(pgrep -P "$a11y_pid" dbus-daemon) && break
-  sleep 0.05
-done
-[ -n "$daemon" ] || fail "no accessibility bus daemon: $(ps -o pid,ppid,cmd --ppid "$a11y_pid")"
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
   org.a11y.Bus.GetAddress | tr -d ' ')
+# The daemon that listens on the bus's socket.
+socket=${address#unix:path=}
+socket=${socket%%,*}
+daemon=$(ss -xlpn | grep -F " $socket " | grep -o 'pid=[0-9]*' | head -n 1 | cut -d= -f2)
+[ -n "$daemon" ] || fail "no daemon listens on $socket"
 kill -STOP "$daemon"
 stopped+=("$daemon")
 launcher_shows
