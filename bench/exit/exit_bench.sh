@@ -34,7 +34,7 @@ visible() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
 until_shown() {
   local deadline=$((SECONDS + 60)) id
   until id=$(visible "$1") && [ -n "$id" ]; do
-    [ $SECONDS -ge $deadline ] && { echo "no window $1" >&2; exit 1; }
+    [ $SECONDS -ge $deadline ] && { echo "no window $1: $(cat "$work/app.log")" >&2; exit 1; }
     sleep 0.02
   done
   echo "$id"
