@@ -75,18 +75,21 @@ socket=${address#unix:path=}
 socket=${socket%%,*}
 daemon=$(ss -xlpn | grep -F " $socket " | grep -o 'pid=[0-9]*' | head -n 1 | cut -d= -f2)
 [ -n "$daemon" ] || fail "no daemon listens on $socket"
-kill -STOP "$daemon"
+kill -STOP "$daemon" || fail "the accessibility bus daemon is gone"
 stopped+=("$daemon")
 launcher_shows
 says "the accessibility bus ($address)"
-kill -CONT "$daemon"
+kill -CONT "$daemon" 2> /dev/null || true
 
 case="silent accessibility bus launcher"
-kill -STOP "$a11y_pid"
+# Buses of its own again: the launcher of the last ones may have given up on its stopped bus.
+kill "$a11y_pid" "$bus_pid" 2> /dev/null || true
+own_a11y_bus "$work" || fail "no accessibility bus: $(cat "$work/a11y-bus.log")"
+kill -STOP "$a11y_pid" || fail "the accessibility bus launcher is gone"
 stopped+=("$a11y_pid")
 launcher_shows
 says "the accessibility bus launcher (org.a11y.Bus)"
-kill -CONT "$a11y_pid"
+kill -CONT "$a11y_pid" 2> /dev/null || true
 
 case="buses that answer"
 launcher_shows
