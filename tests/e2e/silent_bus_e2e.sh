@@ -8,7 +8,7 @@ source "$(dirname "$0")/own_run.sh"
 stopped=()
 cleanup() {
   for pid in "${stopped[@]}"; do kill -CONT "$pid" 2> /dev/null || true; done
-  for pid in ${app_pid:-} ${silent_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
+  for pid in ${app_pid:-} ${silent_pid:-} ${launcher:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
     kill "$pid" 2> /dev/null || true
   done
   rm -rf "$work"
@@ -66,8 +66,22 @@ case="silent session bus"
 DBUS_SESSION_BUS_ADDRESS=unix:path=$work/silent launcher_shows
 says "the session bus (unix:path=$work/silent)"
 
-case="silent accessibility bus"
+case="silent accessibility bus launcher"
 own_a11y_bus "$work" || fail "no accessibility bus: $(cat "$work/a11y-bus.log")"
+# The launcher that has the name: the session bus may have started one of its own (D-Bus
+# activation) as the one started here came up.
+launcher=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+  /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus |
+  awk '{print $NF}')
+[ -n "$launcher" ] || fail "nothing has the name org.a11y.Bus"
+kill -STOP "$launcher" || fail "the accessibility bus launcher is gone"
+stopped+=("$launcher")
+launcher_shows
+says "the accessibility bus launcher (org.a11y.Bus)"
+kill -CONT "$launcher" 2> /dev/null || true
+
+case="silent accessibility bus"
+# Last: the launcher may take its bus for gone once it was stopped.
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
   org.a11y.Bus.GetAddress | tr -d ' ')
 # The daemon that listens on the bus's socket.
@@ -80,16 +94,6 @@ stopped+=("$daemon")
 launcher_shows
 says "the accessibility bus ($address)"
 kill -CONT "$daemon" 2> /dev/null || true
-
-case="silent accessibility bus launcher"
-# Buses of its own again: the launcher of the last ones may have given up on its stopped bus.
-kill "$a11y_pid" "$bus_pid" 2> /dev/null || true
-own_a11y_bus "$work" || fail "no accessibility bus: $(cat "$work/a11y-bus.log")"
-kill -STOP "$a11y_pid" || fail "the accessibility bus launcher is gone"
-stopped+=("$a11y_pid")
-launcher_shows
-says "the accessibility bus launcher (org.a11y.Bus)"
-kill -CONT "$a11y_pid" 2> /dev/null || true
 
 case="buses that answer"
 launcher_shows
