@@ -62,6 +62,15 @@ says() {
   echo "$case: $said"
 }
 
+# said_while_stopped PID BUS: with PID stopped, the program says that BUS does not answer.
+said_while_stopped() {
+  kill -STOP "$1" || fail "$2: its process is gone"
+  stopped+=("$1")
+  launcher_shows
+  says "$2"
+  kill -CONT "$1" 2> /dev/null || true
+}
+
 case="silent session bus"
 DBUS_SESSION_BUS_ADDRESS=unix:path=$work/silent launcher_shows
 says "the session bus (unix:path=$work/silent)"
@@ -74,11 +83,7 @@ launcher=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus
   /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus |
   awk '{print $NF}')
 [ -n "$launcher" ] || fail "nothing has the name org.a11y.Bus"
-kill -STOP "$launcher" || fail "the accessibility bus launcher is gone"
-stopped+=("$launcher")
-launcher_shows
-says "the accessibility bus launcher (org.a11y.Bus)"
-kill -CONT "$launcher" 2> /dev/null || true
+said_while_stopped "$launcher" "the accessibility bus launcher (org.a11y.Bus)"
 
 case="silent accessibility bus"
 # Last: the launcher may take its bus for gone once it was stopped.
@@ -89,11 +94,7 @@ socket=${address#unix:path=}
 socket=${socket%%,*}
 daemon=$(ss -xlpn | grep -F " $socket " | grep -o 'pid=[0-9]*' | head -n 1 | cut -d= -f2)
 [ -n "$daemon" ] || fail "no daemon listens on $socket"
-kill -STOP "$daemon" || fail "the accessibility bus daemon is gone"
-stopped+=("$daemon")
-launcher_shows
-says "the accessibility bus ($address)"
-kill -CONT "$daemon" 2> /dev/null || true
+said_while_stopped "$daemon" "the accessibility bus ($address)"
 
 case="buses that answer"
 launcher_shows
