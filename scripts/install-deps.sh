@@ -14,6 +14,7 @@ game=(
   libxcb-xkb-dev libwayland-dev  # the desktop's key repeat, on X and on Wayland
   fonts-liberation fonts-dejavu-core  # the launcher's and the About box's faces
   xdg-utils  # through which the menu opens the texts
+  libdbus-1-dev  # the buses the accessibility bridge would wait on, asked first
 )
 # Besides, to test it.
 tests=(
@@ -23,6 +24,9 @@ tests=(
   mutter kwin-x11 kwin-wayland kwin-style-breeze dbus  # GNOME's and KDE's, and the session bus
   dpkg-dev file desktop-file-utils appstream lintian  # the .deb, and the checks of what is installed
   at-spi2-core python3-pyatspi  # the accessibility bus, and the screen reader's view of the program
+  orca speech-dispatcher  # a real screen reader, whose speech the accessibility run listens to
+  stress-ng  # the load beside the exit benchmark
+  iproute2  # ss: which daemon listens on a bus's socket
 )
 
 # The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time)

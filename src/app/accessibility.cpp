@@ -5,6 +5,7 @@
 #include "app/splash_form.h"
 #include "device/accessible_text.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +31,85 @@ void Describe(QWidget* widget, const QString& name, const QString& description) 
     if (!name.isEmpty()) widget->setAccessibleName(name);
     widget->setAccessibleDescription(description);
 }
+
+// The device's window is there before PLAY, off the screen, but nothing of it shows.
+void HideUntilPlay(const TForm1& form1, QAccessible::State& s) {
+    if (form1.OnScreen()) return;
+    s.invisible = true;
+    s.offscreen = true;
+    s.focusable = false;
+    s.focused = false;
+}
+
+QString Reading(const TForm1& form1) {
+    return QString::fromStdString(ReadoutText(form1.Core()));
+}
+
+// The device's window: hidden until PLAY; its description starts with what the readout shows,
+// so that a screen reader's question of where it is (Orca's Where Am I) gets the reading.
+class DeviceAccessible final : public QAccessibleWidget {
+public:
+    explicit DeviceAccessible(TForm1* form1)
+        : QAccessibleWidget(form1, QAccessible::Window), form1_(*form1) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Description) return QAccessibleWidget::text(t);
+        const QString keys = Text(DeviceKeysText());
+        return form1_.OnScreen() ? Reading(form1_) + QStringLiteral(". ") + keys : keys;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        HideUntilPlay(form1_, s);
+        return s;
+    }
+
+private:
+    const TForm1& form1_;
+};
+
+// What a screen reader speaks as it shows, as a notification: the one kind of change Orca (43)
+// speaks of an object that has no focus. Qt 6.4 has no announcement of its own.
+class AnnouncementAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification) {}
+};
+
+constexpr const char* kAnnouncement = "kb_announcement";
+
+// Says `text` through a child of `window` that is shown anew with it as its name; made at the
+// first announcement.
+void Announce(QWidget& window, const QString& text) {
+    auto* note =
+        window.findChild<QWidget*>(QLatin1String(kAnnouncement), Qt::FindDirectChildrenOnly);
+    if (!note) {
+        note = new QWidget(&window);
+        note->setObjectName(QLatin1String(kAnnouncement));
+        note->setAttribute(Qt::WA_TransparentForMouseEvents);
+        note->setFocusPolicy(Qt::NoFocus);
+        note->setGeometry(0, 0, 1, 1);
+        note->hide();
+    }
+    note->hide();
+    note->setAccessibleName(text);
+    note->show();
+}
+
+// A label that opens a link when clicked: a link to the technology, opened by its press action.
+class LinkAccessible final : public QAccessibleWidget {
+public:
+    LinkAccessible(QWidget* label, std::function<void()> open)
+        : QAccessibleWidget(label, QAccessible::Link), open_(std::move(open)) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && open_) open_();
+    }
+
+private:
+    std::function<void()> open_;
+};
 
 // A front-panel spot: a button of the device, or the joystick, with the hint as its description.
 // The four buttons with handlers are pressed, as a click, by the technology's press action.
@@ -56,6 +137,8 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         // The alarm button has no use on this device; its hint says so.
         if (spot_.Spec().name == "Sh_Alarm") s.disabled = true;
+        if (const auto* form1 = qobject_cast<const TForm1*>(spot_.parentWidget()))
+            HideUntilPlay(*form1, s);
         return s;
     }
 
@@ -115,11 +198,16 @@ public:
         const QString before = std::exchange(said_, now);
         QAccessibleEvent named(&spot_, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
-        QAccessibleValueChangeEvent value(&spot_, now);
-        QAccessible::updateAccessibility(&value);
         QAccessibleTextUpdateEvent update(&spot_, 0, before, now);
         QAccessible::updateAccessibility(&update);
+        // The events above are what the readout's own object says; the screen reader speaks
+        // only the announcement.
+        Announce(*spot_.window(), now);
     }
+
+    // The device has come on screen: the screen reader reads the reading there with the
+    // window's description (DeviceAccessible), and is told of changes from it on.
+    void Shown() { said_ = Reading(); }
 
     // ---- QAccessibleTextInterface: the reading, whole, with no caret and no selection.
     void selection(int, int* startOffset, int* endOffset) const override {
@@ -146,12 +234,27 @@ public:
 private:
     // The spot's window, whose device it reads.
     const TForm1& Form1() const { return *static_cast<const TForm1*>(spot_.parentWidget()); }
-    QString Reading() const { return QString::fromStdString(ReadoutText(Form1().Core())); }
+    QString Reading() const { return kb::Reading(Form1()); }
 
     QString said_;
 };
 
+// The launcher's links, known once the launcher has them.
+std::function<void()> LinkOpening(QObject* object) {
+    auto* launcher = qobject_cast<TSplashForm*>(object->parent());
+    if (!launcher) return {};
+    if (object == launcher->La_Http) return [launcher] { launcher->La_HttpClick(); };
+    if (object == launcher->La_Email) return [launcher] { launcher->La_EmailClick(); };
+    return {};
+}
+
 QAccessibleInterface* SpotInterface(const QString& key, QObject* object) {
+    if (key == QLatin1String(TForm1::staticMetaObject.className()))
+        return new DeviceAccessible(static_cast<TForm1*>(object));
+    if (object->objectName() == QLatin1String(kAnnouncement) && object->isWidgetType())
+        return new AnnouncementAccessible(static_cast<QWidget*>(object));
+    if (std::function<void()> open = LinkOpening(object))
+        return new LinkAccessible(static_cast<QWidget*>(object), std::move(open));
     if (key != QLatin1String(Hotspot::staticMetaObject.className())) return nullptr;
     auto* spot = qobject_cast<Hotspot*>(object);
     if (!spot) return nullptr;
@@ -162,9 +265,24 @@ QAccessibleInterface* SpotInterface(const QString& key, QObject* object) {
     return new SpotAccessible(spot, joystick ? QAccessible::Graphic : QAccessible::Button);
 }
 
+void InstallInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&SpotInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 void DescribeLauncher(TSplashForm& l) {
+    InstallInterfaces();
+    // A label's text, given as it is made, may have told the toolkit's accessibility of it
+    // already, and so made its interface before the launcher held it as a link: it is made anew.
+    for (QLabel* link : {l.La_Http, l.La_Email})
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(link);
+            made && made->role() != QAccessible::Link)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     Describe(&l, QString(), QStringLiteral("Pick a sound output, then press PLAY"));
     Describe(l.Im_Piccina, QStringLiteral("The Kerno (Brevo) handheld"),
              QStringLiteral("A picture of the device this program simulates"));
@@ -182,7 +300,16 @@ void DescribeLauncher(TSplashForm& l) {
                  .arg(l.La_Email->text().remove(QStringLiteral("mailto:"))));
     Describe(l.CB_Sound, QStringLiteral("Sound mode"),
              QStringLiteral("Windows MM or DirectSound: the game plays its sounds through the "
-                            "default sound output; (no sound): a silent game"));
+                            "default sound output; (no sound): a silent game. Up and Down "
+                            "pick, Enter plays"));
+    // Orca (43) says nothing of a closed list's new entry: the entry picked with the keyboard
+    // is announced. The program's own choice at the start is not the user's.
+    QObject::connect(l.CB_Sound, &QComboBox::currentIndexChanged, &l, [&l] {
+        if (!QAccessible::isActive() || !l.isActiveWindow() || !l.CB_Sound->hasFocus() ||
+            l.CB_Sound->view()->isVisible())
+            return;
+        Announce(l, l.CB_Sound->currentText());
+    });
     Describe(l.PM_Menu, QStringLiteral("Menu"),
              QStringLiteral("The device's menu: About, the texts, the manual, Reset Hiscores and "
                             "Exit"));
@@ -191,25 +318,34 @@ void DescribeLauncher(TSplashForm& l) {
                             "picked"));
 }
 
-void DescribeDevice(TForm1& form1) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&SpotInterface);
-        return true;
-    }();
-    (void)installed;
-    Describe(&form1, QString(),
-             QStringLiteral("The device. The left and right arrow keys move the dog, CTRL "
-                            "strikes with the hammer; a right click opens the menu, Esc ends "
-                            "the program"));
+void DescribeDevice(TForm1&) {
+    // The window's description is its interface's own (DeviceAccessible).
+    InstallInterfaces();
 }
 
-void AnnounceReadout(const TForm1& form1) {
-    if (!QAccessible::isActive()) return;
+namespace {
+
+ScreenAccessible* ScreenOf(const TForm1& form1) {
     Hotspot* screen = form1.HotspotNamed(kScreen);
-    if (!screen) return;
-    if (auto* reading =
-            dynamic_cast<ScreenAccessible*>(QAccessible::queryAccessibleInterface(screen)))
-        reading->Refresh();
+    return screen ? dynamic_cast<ScreenAccessible*>(QAccessible::queryAccessibleInterface(screen))
+                  : nullptr;
+}
+
+} // namespace
+
+void AnnounceReadout(const TForm1& form1) {
+    if (!form1.OnScreen() || !QAccessible::isActive()) return;
+    if (ScreenAccessible* reading = ScreenOf(form1)) reading->Refresh();
+}
+
+void DeviceCameOnScreen(TForm1& form1) {
+    if (!QAccessible::isActive()) return;
+    QAccessible::State shown;
+    shown.invisible = true;
+    shown.offscreen = true;
+    QAccessibleStateChangeEvent change(&form1, shown);
+    QAccessible::updateAccessibility(&change);
+    if (ScreenAccessible* reading = ScreenOf(form1)) reading->Shown();
 }
 
 } // namespace kb

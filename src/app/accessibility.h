@@ -17,7 +17,11 @@ void DescribeLauncher(TSplashForm& launcher);
 // screen read as what its readout shows.
 void DescribeDevice(TForm1& form1);
 // After the device's screen has changed: tells the technology when the readout says something
-// new. Nothing at all while no technology is listening.
+// new, as an announcement a screen reader speaks. Nothing before PLAY, and nothing at all while
+// no technology is listening.
 void AnnounceReadout(const TForm1& form1);
+// PLAY has brought the device on screen: its window shows now, its description begins with
+// the reading, and the reading's changes are told from there.
+void DeviceCameOnScreen(TForm1& form1);
 
 } // namespace kb

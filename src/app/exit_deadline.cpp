@@ -1,17 +1,24 @@
 #include "app/exit_deadline.h"
 
-#include <thread>
+#include <cstdio>
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_LEAK__)
+#include <sanitizer/lsan_interface.h>
+#define KB_LEAK_CHECK 1
+#endif
+
 namespace kb {
 
-void EndWithin(std::chrono::milliseconds grace, int status) {
-    // Detached: a teardown that ends in time ends the process, and this thread with it.
-    std::thread([grace, status] {
-        std::this_thread::sleep_for(grace);
-        _exit(status);
-    }).detach();
+void EndNow(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+#ifdef KB_LEAK_CHECK
+    // Everything still held is reachable from here: what the check reports was lost.
+    __lsan_do_leak_check();
+#endif
+    _exit(status);
 }
 
 } // namespace kb

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <chrono>
-
 namespace kb {
 
-// Once the run is over (the settings are on disk, the sound is closed), the toolkit's teardown
-// only hands back what the process holds. On native Wayland, Qt 6.4's can hang for good: its
-// event thread waits in the display's read for a reader the main thread left behind. A process
-// still there after `grace` ends then, with `status`.
-void EndWithin(std::chrono::milliseconds grace, int status);
+// Once the run is over (the settings are on disk after each write, the sound closed as the
+// device closed, the recording written line by line, what the run prints printed), the rest of
+// a process's teardown only hands back what the process holds, and it waits on threads to do
+// it: the toolkit's D-Bus connection manager (the accessibility bridge's), the pads' reader,
+// the sound module's output, and on native Wayland Qt 6.4's event reader, which can wait for
+// good. The process ends here at once with `status`, standard output and error flushed. Under
+// LeakSanitizer its leak check runs first, as it would at the end of a normal exit.
+[[noreturn]] void EndNow(int status);
 
 } // namespace kb

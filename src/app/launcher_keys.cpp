@@ -54,7 +54,8 @@ protected:
         if (event->type() != QEvent::KeyPress) return false;
         const auto& key = *static_cast<QKeyEvent*>(event);
         // No control of the launcher is a tab stop, as the mouse's launcher has none: Tab goes
-        // from the list through the links and back to the list, Shift+Tab the other way.
+        // from the list to PLAY (once there is a choice to play), through the links and back
+        // to the list, Shift+Tab the other way.
         if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
             TabOn(watched, key.key() == Qt::Key_Tab);
             return true;
@@ -77,6 +78,7 @@ protected:
 private:
     void TabOn(QObject* from, bool forward) {
         std::vector<QWidget*> cycle{&list_};
+        if (play_.isEnabled()) cycle.push_back(&play_);
         for (const LauncherLink& link : links_) cycle.push_back(link.label);
         const auto at = std::find(cycle.begin(), cycle.end(), from);
         const std::size_t here =

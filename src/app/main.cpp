@@ -1,4 +1,5 @@
 // The desktop program: the device on screen, in real time, with real sound.
+#include "app/bus_probe.h"
 #include "app/exit_deadline.h"
 #include "app/game_files.h"
 #include "app/main_window.h"
@@ -167,6 +168,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The toolkit's accessibility bridge, which starts with the first window, waits for ever on
+    // a bus that accepts and never answers; the buses are asked first, beside the making of the
+    // application.
+    kb::BusProbe buses(std::chrono::milliseconds(1500)); // at most 1.75 s, then on
     kb::FontWarmUp fonts;
     std::future<kb::AssetPictures> pictures =
         std::async(std::launch::async, [] { return kb::AssetPictures(); });
@@ -174,6 +179,8 @@ int main(int argc, char** argv) {
     fonts.ApplicationMade();
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
+    if (const std::optional<std::string> silent = buses.SilentBus())
+        kb::StartWithoutAccessibility(*silent);
 
     // SDL2 comes in only when the player opens the sound.
     kb::DeferredSoundLibrary sound(kb::SoundModulePath());
@@ -241,6 +248,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
     }
-    kb::EndWithin(std::chrono::seconds(3), status);
-    return status;
+    // What a return would still do that matters: the replay's own settings go.
+    if (replay) replaySettings.remove();
+    kb::EndNow(status);
 }

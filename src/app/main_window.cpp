@@ -5,6 +5,7 @@
 #include "app/desktop_repeat.h"
 #include "app/panel_keys_qt.h"
 #include "app/virtual_keys.h"
+#include "app/x11_out_of_reach.h"
 #include "app/x11_sync_request.h"
 #include "device/zoom.h"
 #include "screen/changed_area.h"
@@ -449,12 +450,16 @@ void TForm1::ShowUntilPlay() {
     // Wayland window cannot be kept off the screen: there PLAY shows it first.
     if (OnPlatform("wayland")) return;
     LeaveOutSyncRequests(*this);
+    // Shown, it still takes no keyboard and is offered nowhere until PLAY.
+    KeepOutOfReach(*this);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show();
-    activateWindow();
 }
 
 void TForm1::ComeOnScreen(QPoint at) {
     onScreen_ = true;
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    BringWithinReach(*this);
     setUpdatesEnabled(!unpainted_);
     Reshape();
     // A new mask repaints nothing by itself.
@@ -465,6 +470,7 @@ void TForm1::ComeOnScreen(QPoint at) {
         MaskAgainOnWayland();
     }
     if (onComeOnScreen) onComeOnScreen();
+    DeviceCameOnScreen(*this);
     // Without a screen there is nothing to bring forward.
     if (OnPlatform("offscreen")) return;
     raise();
@@ -520,6 +526,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
+    // A desktop that hands the keyboard to a window that takes none (a client forcing the X
+    // focus) hands it back to the launcher: before PLAY the device has no keys.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !onScreen_ && splash &&
+        splash->isVisible() && OnPlatform("xcb")) {
+        splash->activateWindow();
+        return QWidget::changeEvent(event);
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
     QWidget::changeEvent(event);
 }

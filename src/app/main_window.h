@@ -77,8 +77,9 @@ public:
 
     void FormActivate();
 
-    // Shows the window, off the screen and without a pixel, and activates it, as the program's
-    // start does just before it shows the launcher; on Wayland it stays hidden until PLAY.
+    // Shows the window, off the screen and without a pixel, as the program's start does just
+    // before it shows the launcher: it takes no keyboard, cannot be activated and is in no
+    // taskbar or pager until PLAY (x11_out_of_reach.h); on Wayland it stays hidden until PLAY.
     void ShowUntilPlay();
     // Until PLAY the device shows no pixel and takes no input, wherever the window manager has
     // put the window. PLAY brings it on screen at `at`, in front and active: where the window

@@ -37,6 +37,9 @@ Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServic
     splashForm_->aboutForm = [this]() -> TAboutForm& { return AboutForm(); };
     form1_->splash = splashForm_.get();
     form1_->SetPopupMenu(splashForm_->PM_Menu);
+    // The device's window, shown first, takes no keyboard until PLAY: the launcher asks for it
+    // (where no window manager gives it to the window shown last).
+    if (deviceWindow == DeviceWindow::ShownBeforeLauncher) splashForm_->activateWindow();
 }
 
 Program::~Program() = default;

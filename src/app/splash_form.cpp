@@ -76,8 +76,8 @@ private:
 QPixmap Crisp(QImage picture, qreal ratio) {
     const int factor = std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
     if (factor > 1)
-        picture = picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio,
-                                 Qt::FastTransformation);
+        picture =
+            picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QPixmap pixmap = QPixmap::fromImage(std::move(picture));
     pixmap.setDevicePixelRatio(factor);
     return pixmap;
@@ -170,7 +170,8 @@ void TSplashForm::BuildControls(QImage picture) {
     playFont.setBold(true);
     Puls_Play->setFont(playFont);
     Puls_Play->setCursor(Qt::PointingHandCursor);
-    // Not reached by Tab: from the list, Enter or Space presses it.
+    // Reached by Tab through the launcher's own cycle (launcher_keys.h); from the list, Enter or
+    // Space presses it.
     Puls_Play->setFocusPolicy(Qt::ClickFocus);
     Puls_Play->setAutoDefault(false);
     connect(Puls_Play, &QPushButton::clicked, this, &TSplashForm::Puls_PlayClick);

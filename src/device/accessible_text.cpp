@@ -66,9 +66,20 @@ std::string ReadoutText(const GameCore& core) {
     }
     // Between games a held game button shows that game's best score, unless the game it was
     // pressed in has just ended: then the game over, with its five-minute wait, still shows the
-    // score.
-    const bool bestScore = !core.InGame && GameButtonHeld(segments) && !core.TimerOver2->Enabled();
-    return (bestScore ? "Best score " : "Score ") + std::to_string(NumberFrom(segments, 1));
+    // score. A player who cannot see the blink hears that the game has ended.
+    const std::string number = std::to_string(NumberFrom(segments, 1));
+    const bool over = !core.InGame && core.TimerOver2->Enabled();
+    if (over) return "Game over, score " + number;
+    const bool bestScore = !core.InGame && GameButtonHeld(segments);
+    return (bestScore ? "Best score " : "Score ") + number;
+}
+
+std::string_view DeviceKeysText() {
+    return "The left and right arrow keys move the dog, CTRL strikes with the hammer. A and B "
+           "are GAME A and GAME B: hold one to hear its best score, release it to start the "
+           "game. T is TIME: press it for the clock, hold it for the alarm time. R is ACL, the "
+           "reset. Plus and minus change the size. The menu key or Shift+F10 opens the menu; "
+           "F1 is About, F2 the readme, F3 what is new, F4 the manual. Esc ends the program.";
 }
 
 bool ReadoutSettled(const GameCore& core) {

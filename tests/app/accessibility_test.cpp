@@ -2,6 +2,7 @@
 // launcher's controls, the front panel's spots, and the readout as words that follow the game.
 #include "device/accessible_text.h"
 #include "device/hotspots.h"
+#include "launcher_steps.h"
 #include "program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,14 @@ public:
             else if (event->type() == QAccessible::TextUpdated)
                 said =
                     static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted().toStdString();
-            else if (event->type() == QAccessible::NameChanged)
+            else if (event->type() == QAccessible::NameChanged ||
+                     event->type() == QAccessible::ObjectShow)
                 said = event->accessibleInterface()->text(QAccessible::Name).toStdString();
             else
+                return;
+            // What is shown is heard only of a notification: the announcements.
+            if (event->type() == QAccessible::ObjectShow &&
+                event->accessibleInterface()->role() != QAccessible::Notification)
                 return;
             heard_->push_back({event->object(), event->type(), said});
         });
@@ -104,8 +110,8 @@ TEST_F(Accessibility, EveryControlOfTheLauncherHasANameAndADescription) {
     for (const Control& c :
          {Control{Splash().Puls_Play, QAccessible::Button, "PLAY"},
           Control{Splash().CB_Sound, QAccessible::ComboBox, "Sound mode"},
-          Control{Splash().La_Http, QAccessible::StaticText, "The maker's web site"},
-          Control{Splash().La_Email, QAccessible::StaticText, "Mail to the author"},
+          Control{Splash().La_Http, QAccessible::Link, "The maker's web site"},
+          Control{Splash().La_Email, QAccessible::Link, "Mail to the author"},
           Control{Splash().La_Sound, QAccessible::StaticText, "Select sound mode:"}}) {
         QAccessibleInterface* iface = Of(c.widget);
         ASSERT_NE(iface, nullptr);
@@ -115,6 +121,38 @@ TEST_F(Accessibility, EveryControlOfTheLauncherHasANameAndADescription) {
     EXPECT_EQ(Says(Of(Splash().La_Http), QAccessible::Description),
               "Click to open https://www.orvane.example/kerno in the browser");
     EXPECT_EQ(Says(Of(&Splash()), QAccessible::Name), "About Kerno - Brevo...");
+    // The list says how to play from it.
+    EXPECT_TRUE(Says(Of(Splash().CB_Sound), QAccessible::Description).ends_with("Enter plays"));
+    // A link is opened by the technology's press, as by a click.
+    for (QLabel* link : {Splash().La_Http, Splash().La_Email}) {
+        QAccessibleActionInterface* action = Of(link)->actionInterface();
+        ASSERT_NE(action, nullptr);
+        action->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"open https://www.orvane.example/kerno",
+                                             "open mailto:kerno@orvane.example"}));
+}
+
+// Before PLAY the device's window is there, off the screen, but reads as nothing shown; its
+// description names every key, and from PLAY on it starts with what the readout shows.
+TEST_F(Accessibility, TheDeviceShowsNothingBeforePlayAndItsDescriptionNamesEveryKey) {
+    TForm1& form1 = Start().Form1();
+    QAccessibleInterface* window = Of(&form1);
+    QAccessibleInterface* gameA = Of(form1.HotspotNamed("Puls_GameA"));
+    for (QAccessibleInterface* iface : {window, gameA}) {
+        EXPECT_TRUE(iface->state().invisible);
+        EXPECT_FALSE(iface->state().focusable);
+    }
+    const std::string keys = Says(window, QAccessible::Description);
+    for (const char* key :
+         {"arrow keys", "CTRL", "A and B", "T is TIME", "R is ACL", "Plus and minus", "menu key",
+          "Shift+F10", "F1", "F2", "F3", "F4", "Esc"})
+        EXPECT_NE(keys.find(key), std::string::npos) << key;
+    test::Pick(Splash(), "(no sound)");
+    test::ClickPlay(Splash());
+    ASSERT_TRUE(form1.OnScreen());
+    for (QAccessibleInterface* iface : {window, gameA}) EXPECT_FALSE(iface->state().invisible);
+    EXPECT_EQ(Says(window, QAccessible::Description), "Reset, 12:00 AM. " + keys);
 }
 
 TEST_F(Accessibility, EveryFrontPanelSpotIsNamedByItsButtonAndDescribedByItsHint) {
@@ -167,15 +205,36 @@ TEST_F(Accessibility, TheReadoutSaysWhatItShowsAndTellsWhenThatChanges) {
                       .toStdString(),
                   text);
     };
-    const auto told = [&](const std::string& text) {
-        using H = Listening::Heard;
-        return std::vector<H>{{screen, QAccessible::NameChanged, text},
-                              {screen, QAccessible::ValueChanged, text},
-                              {screen, QAccessible::TextUpdated, text}};
-    };
     reads("Reset, 12:00 AM");
     ASSERT_TRUE(Listening::On());
-    technology.Take();
+    // Nothing is told before PLAY, though the readout changes; at PLAY the window's description
+    // gives the reading.
+    Core().Puls_TimeMouseDown(MouseButton::Left);
+    form1.Settle();
+    Core().Puls_TimeMouseUp(MouseButton::Left);
+    Core().Sh_ACLMouseDown(MouseButton::Left);
+    Core().Sh_ACLMouseUp(MouseButton::Left);
+    form1.Settle();
+    EXPECT_TRUE(technology.Take().empty());
+    test::Pick(Splash(), "(no sound)");
+    technology.Take(); // the list's own
+    test::ClickPlay(Splash());
+    ASSERT_TRUE(form1.OnScreen());
+    EXPECT_TRUE(technology.Take().empty());
+    using H = Listening::Heard;
+    // Said through a notification that is shown anew with each text.
+    const auto announced = [&](const std::string& text) {
+        QObject* note = form1.findChild<QWidget*>(QStringLiteral("kb_announcement"));
+        EXPECT_NE(note, nullptr);
+        return std::vector<H>{{note, QAccessible::NameChanged, text},
+                              {note, QAccessible::ObjectShow, text}};
+    };
+    const auto told = [&](const std::string& text) {
+        std::vector<H> heard{{screen, QAccessible::NameChanged, text},
+                             {screen, QAccessible::TextUpdated, text}};
+        for (const H& h : announced(text)) heard.push_back(h);
+        return heard;
+    };
 
     // TIME held, then released: the alarm time, then the clock from midnight.
     Hotspot* time = form1.HotspotNamed("Puls_Time");

@@ -108,6 +108,21 @@ TEST_F(LauncherKeyboard, TabGoesThroughTheLinksWhereEnterOrSpaceOpensThem) {
     EXPECT_TRUE(s.isVisible());
 }
 
+TEST_F(LauncherKeyboard, OnceThereIsAChoiceTabReachesPlayWhereEnterPlays) {
+    TSplashForm& s = Opened();
+    Type(Qt::Key_Down);
+    ASSERT_TRUE(s.Puls_Play->isEnabled());
+    Type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s.Puls_Play);
+    Type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s.La_Http);
+    Type(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), s.Puls_Play);
+    Type(Qt::Key_Return);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(Form1().OnScreen());
+}
+
 TEST_F(LauncherKeyboard, AMouseUserSeesTheLauncherAsBefore) {
     TSplashForm& s = Opened();
     ASSERT_EQ(QApplication::focusWidget(), s.CB_Sound);

@@ -115,14 +115,14 @@ const ReadoutCase kCases[] = {
          rig.core.TrasformaScore(rig.core.Score);
          FallToTheGameOver(rig);
      },
-     "Score 42"},
+     "Game over, score 42"},
     {"TheGameOverOfAGameButtonHeldSinceThePlay",
      [](GameRig& rig) {
          rig.startGame(true);
          rig.core.Puls_GameAMouseDown(MouseButton::Left);
          FallToTheGameOver(rig);
      },
-     "Score 0"},
+     "Game over, score 0"},
     {"GameAHeldAfterTheGameOver",
      [](GameRig& rig) {
          rig.startGame(true);

@@ -10,6 +10,7 @@ here=$(dirname "$0")
 work=$(mktemp -d)
 source "$here/../../tools/own_display.sh"
 source "$here/../../tools/own_a11y_bus.sh"
+source "$here/wait_ended.sh"
 cleanup() {
   for pid in ${app_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
     kill "$pid" 2> /dev/null || true
@@ -41,10 +42,4 @@ form1=$(xdotool search --onlyvisible --name '^Kerno \(Brevo\) Simulator$' | head
 [ -n "$form1" ] || fail "the device is not on screen"
 xdotool windowfocus --sync "$form1" 2> /dev/null || xdotool windowfocus "$form1"
 xdotool key Escape
-deadline=$((SECONDS + patience))
-while kill -0 "$app_pid" 2> /dev/null; do
-  [ $SECONDS -ge $deadline ] && fail "Esc did not end the program"
-  sleep 0.05
-done
-wait "$app_pid" || fail "the program ended with status $?"
-app_pid=""
+wait_ended Esc

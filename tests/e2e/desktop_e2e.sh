@@ -79,6 +79,27 @@ eventually "the launcher does not have the keyboard" has_keyboard "About Kerno -
 xdotool key Escape
 sleep 0.5
 kill -0 "$app_pid" 2> /dev/null || fail "Esc before PLAY ended the program: the hidden device had the keyboard"
+case $desktop in
+  openbox | mutter | kwin)
+    # Nothing the window manager offers reaches the hidden device: it is in no taskbar, pager
+    # or switcher, Alt+Tab passes it by and an activation request (a taskbar's, wmctrl's)
+    # gives it no keyboard.
+    form1=$(xq xdotool search --name '^Kerno \(Brevo\) Simulator$' | head -n 1)
+    states=$(xq xprop -id "$form1" _NET_WM_STATE)
+    for state in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
+      [[ $states == *$state* ]] || fail "before PLAY the device is not in $state ($states)"
+    done
+    xdotool keydown alt key Tab keyup alt
+    xq wmctrl -a 'Kerno (Brevo) Simulator'
+    sleep 0.5
+    eventually "after Alt+Tab and wmctrl -a the launcher does not have the keyboard" \
+      has_keyboard "About Kerno - Brevo..."
+    xdotool key Escape
+    sleep 0.5
+    kill -0 "$app_pid" 2> /dev/null ||
+      fail "Esc after Alt+Tab and wmctrl -a ended the program before PLAY"
+    ;;
+esac
 pick_no_sound_and_play
 check_device_after_play
 escape_ends "Esc after PLAY"

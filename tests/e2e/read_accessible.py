@@ -91,10 +91,14 @@ for name, description in [
     ("Mail to the author", "Click to write to kerno@orvane.example"),
 ]:
     expect(named(launcher, name), name, description)
+for name in ["The maker's web site", "Mail to the author"]:
+    if named(launcher, name).getRole() != pyatspi.ROLE_LINK:
+        fail(name + " is no link")
 # The bridge names a list box by the entry it shows, the stored choice.
 sound = next((n for n in walk(launcher) if n.getRole() == pyatspi.ROLE_COMBO_BOX), None)
 expect(sound, "(no sound)", "Windows MM or DirectSound: the game plays its sounds through the "
-       "default sound output; (no sound): a silent game", pyatspi.ROLE_COMBO_BOX)
+       "default sound output; (no sound): a silent game. Up and Down pick, Enter plays",
+       pyatspi.ROLE_COMBO_BOX)
 press(named(launcher, "PLAY"))
 
 device = eventually("no device window", lambda: window(app, "Kerno (Brevo) Simulator"))

@@ -482,16 +482,7 @@ launcher_to_play() {
   eventually "the launcher is still shown after PLAY" launcher_gone
 }
 
-# wait_ended WHAT: the program has ended, with status 0, after WHAT.
-wait_ended() {
-  local deadline=$((SECONDS + patience))
-  while kill -0 "$app_pid" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && fail "$1 did not end the program"
-    sleep 0.05
-  done
-  wait "$app_pid" || fail "the program ended with status $? after $1"
-  app_pid=""
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_ended.sh"
 
 # escape_ends WHAT: Esc, pressed on the window that has the keyboard, ends the program. A nested
 # compositor busy with other work may drop a key that reaches it just as a window comes on
