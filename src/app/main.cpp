@@ -249,6 +249,6 @@ int main(int argc, char** argv) {
         std::fflush(stderr);
     }
     // What a return would still do that matters: the replay's own settings go.
-    if (replay) replaySettings.remove();
+    replayFolder.reset();
     kb::EndNow(status);
 }
