@@ -17,6 +17,10 @@ struct GameFiles {
 // so that the toolkit is given the rest as before.
 GameFiles TakeGameFiles(int& argc, char** argv);
 
+// A file named by whoever started the program: the installed commands start it in its data
+// folder and say in KB_CALLER_DIR where they were called, and a relative name is taken there.
+std::string FromCaller(std::string path);
+
 // The recording, written line by line as the game goes: each line reaches the file when it is
 // made, so that a run that ends badly keeps what was played. The file is the one named, opened
 // as it is; a write that fails is said once on standard error, and the game goes on.

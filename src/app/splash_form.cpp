@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -76,8 +77,8 @@ private:
 QPixmap Crisp(QImage picture, qreal ratio) {
     const int factor = std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
     if (factor > 1)
-        picture = picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio,
-                                 Qt::FastTransformation);
+        picture =
+            picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QPixmap pixmap = QPixmap::fromImage(std::move(picture));
     pixmap.setDevicePixelRatio(factor);
     return pixmap;
@@ -377,7 +378,18 @@ void TSplashForm::PM_4WhatsnewClick() {
 }
 
 void TSplashForm::PM_6InstructClick() {
-    if (desktop_.shellOpen) desktop_.shellOpen(QStringLiteral("Manual.EXE"));
+    // The item names Manual.EXE, which no release has come with; the player's manual that
+    // does come with the program stands in for it. The shell's open reports nothing, so a
+    // missing manual is said here.
+    for (const QString& manual : {QStringLiteral("Manual.EXE"), QStringLiteral("manual.html")}) {
+        if (!QFileInfo(manual).isFile()) continue;
+        if (desktop_.shellOpen) desktop_.shellOpen(manual);
+        return;
+    }
+    if (desktop_.errorMessage)
+        desktop_.errorMessage(
+            QStringLiteral("No manual was found: neither Manual.EXE nor manual.html is in %1.")
+                .arg(QDir::toNativeSeparators(QDir::currentPath())));
 }
 
 void TSplashForm::PM_8HiscoreClick() {

@@ -1,6 +1,7 @@
 #include "sim/sim_session.h"
 
 #include "app/about_form.h"
+#include "app/game_files.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "app/virtual_keys.h"
@@ -206,7 +207,7 @@ SimSession::Error SimSession::Trace(const Line& line) {
 SimSession::Error SimSession::Shot(const Line& line) {
     if (line.rest.empty()) return "shot takes a file name";
     Settle();
-    if (!program_->Form1().Shot().save(QString::fromStdString(line.rest), "PNG"))
+    if (!program_->Form1().Shot().save(QString::fromStdString(FromCaller(line.rest)), "PNG"))
         return "cannot write " + line.rest;
     return std::nullopt;
 }
