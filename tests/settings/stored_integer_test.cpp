@@ -56,7 +56,7 @@ struct HigherCase {
     bool written;
 };
 
-TEST(WriteIfHigher, StoresOnlyWhatBeatsTheHeldNumberAndGivesWhatIsHeldAfterwards) {
+TEST(KeepTheHigher, StoresOnlyWhatBeatsTheHeldNumberAndGivesWhatIsHeldAfterwards) {
     const HigherCase cases[] = {
         {std::nullopt, 5, 5, true}, {"300", 200, 300, false}, {"300", 300, 300, false},
         {"300", 301, 301, true},    {"12x", 0, 0, true},      {"-5", 0, 0, true},
@@ -74,7 +74,7 @@ TEST(WriteIfHigher, StoresOnlyWhatBeatsTheHeldNumberAndGivesWhatIsHeldAfterwards
 }
 
 // A store that cannot take the value leaves the game with its own score.
-TEST(WriteIfHigher, AStoreThatFailsGivesTheValue) {
+TEST(KeepTheHigher, AStoreThatFailsGivesTheValue) {
     EXPECT_EQ(kb::WriteIfHigher("3", 9, [](int) { return false; }), 9);
 }
 
