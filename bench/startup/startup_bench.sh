@@ -4,9 +4,11 @@
 # each start, the time from exec to the first window's pixels being complete (the last change
 # before 200 ms of stillness, read every 2 ms) and the peak resident memory then (VmHWM).
 # A bare Qt window with one line of text is measured too, the design's older yardstick.
-# usage: startup_bench.sh BUILD_DIR [RUNS]
+# With `small`, every program sees only the two font families the game's package needs
+# (fonts-liberation and fonts-dejavu-core) instead of every font the machine has.
+# usage: startup_bench.sh BUILD_DIR [RUNS] [small]
 set -euo pipefail
-build=$(cd "$1" && pwd) runs=${2:-21}
+build=$(cd "$1" && pwd) runs=${2:-21} fonts=${3:-all}
 tools=$build/bench/startup
 [ -x "$tools/bench-first-paint" ] || { echo "no $tools/bench-first-paint (install libx11-dev)"; exit 1; }
 work=$(mktemp -d)
@@ -14,6 +16,22 @@ trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/../../tools/own_display.sh"
 own_display 1024x768x24 "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
+if [ "$fonts" = small ]; then
+  cat > "$work/fonts.conf" << EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/liberation</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>$work/fontcache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+  export FONTCONFIG_FILE=$work/fonts.conf
+  # The cache is made before the first start, as an installed system has it.
+  fc-cache > /dev/null
+fi
+echo "$(fc-list | wc -l) fonts"
 
 # measure FILE WINDOW-NAME PROGRAM [ARG]: appends "milliseconds kilobytes" for one start
 measure() {

@@ -22,12 +22,9 @@ namespace {
 
 using Repeat = GameKeys::Repeat;
 
-// The usual delay, where the desktop's is not known.
-constexpr int kUsualDelay = 500;
-
 int ToolkitEvery() {
     const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
-    return 1000 / (rate > 0 ? rate : 30);
+    return rate > 0 ? 1000 / rate : GameKeys::kUsualRepeat.every;
 }
 
 bool OnPlatform(const char* name) {
@@ -132,7 +129,7 @@ GameKeys::Repeat DesktopRepeat() {
         desktop = XkbRepeat();
     else if (OnPlatform("wayland"))
         desktop = WaylandRepeat();
-    return desktop.value_or(Repeat{kUsualDelay, ToolkitEvery()});
+    return desktop.value_or(Repeat{GameKeys::kUsualRepeat.delay, ToolkitEvery()});
 }
 
 } // namespace kb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/design_faces.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,7 +15,7 @@ namespace kb {
 
 // How a text label of the launcher or the About box looks.
 struct LabelLook {
-    QString family = QStringLiteral("Arial");
+    QString family = TextFamily();
     int pixelSize = 11;
     bool bold = false;
     bool underline = false;
@@ -46,14 +48,15 @@ inline QRect FittedBox(const QRect& box, const QString& text, const LabelLook& l
     return fitted;
 }
 
-// The look both dialog windows were designed with: a plain background and "MS Sans Serif" at a
-// character height of 11 pixels as every control's default font.
+// The look both dialog windows were designed with: a plain background and "MS Sans Serif" (or
+// the face that stands in for it) at a character height of 11 pixels as every control's default
+// font.
 inline void SetDesignedLook(QWidget& window, const QColor& background) {
     window.setAutoFillBackground(true);
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, background);
     window.setPalette(palette);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(ControlFamily());
     font.setPixelSize(11);
     window.setFont(font);
 }

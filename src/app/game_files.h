@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -21,9 +20,12 @@ GameFiles TakeGameFiles(int& argc, char** argv);
 // folder and say in KB_CALLER_DIR where they were called, and a relative name is taken there.
 std::string FromCaller(std::string path);
 
-// The recording, written line by line as the game goes: each line reaches the file when it is
-// made, so that a run that ends badly keeps what was played. The file is the one named, opened
-// as it is; a write that fails is said once on standard error, and the game goes on.
+// The recording, written line by line as the game goes: each line reaches the file whole when it
+// is made, so that a run that ends badly keeps what was played (a line cut short by a full disk
+// is one with no newline, which the readers take as the end). Only a recording, an empty file or
+// a new one is replaced; a pipe or a device is written as it is, never waited for: a pipe with no
+// reader, or one whose reader has gone or lags, ends the recording. A write that fails is said
+// once on standard error, the recording ends there, and the game goes on.
 class RecordingFile {
 public:
     explicit RecordingFile(std::string path) : path_(std::move(path)) {}
@@ -31,13 +33,17 @@ public:
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;
 
-    // False with the reason in `error` when it cannot be opened for writing.
+    // False with the reason in `error` when it may not or cannot be opened for writing.
     bool Open(std::string& error);
     void Line(const std::string& line);
+    // The recording has ended early: a write failed, or the file could not take it.
+    bool Failed() const { return failed_; }
 
 private:
+    void Fail(int error);
+
     std::string path_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     bool failed_ = false;
 };
 

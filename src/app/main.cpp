@@ -2,6 +2,7 @@
 #include "app/exit_deadline.h"
 #include "app/game_files.h"
 #include "app/main_window.h"
+#include "app/own_store_folder.h"
 #include "app/pad_link.h"
 #include "app/program.h"
 #include "app/realtime_driver.h"
@@ -16,7 +17,6 @@
 #include "sound/deferred_sound_library.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -152,6 +152,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Made while the process has one thread: see OwnStoreFolder.
+    std::unique_ptr<kb::OwnStoreFolder> replayFolder;
+    if (replay) {
+        std::string error;
+        replayFolder = kb::OwnStoreFolder::Make(error);
+        if (!replayFolder) {
+            std::fprintf(stderr, "kernobrevo: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::unique_ptr<kb::RecordingFile> recording;
     if (!files.record.empty()) {
         recording = std::make_unique<kb::RecordingFile>(files.record);
@@ -179,10 +189,9 @@ int main(int argc, char** argv) {
     // A replay keeps the time of day and the best scores of its recording, and leaves the
     // user's own settings alone.
     kb::VirtualWallClock replayClock;
-    QTemporaryDir replaySettings;
     QString settingsFile;
     if (replay) {
-        settingsFile = replaySettings.filePath(QStringLiteral("KernoBrevo.conf"));
+        settingsFile = replayFolder->StoreFile();
         kb::SettingsStore seed(settingsFile);
         seed.WriteInteger(kb::setting::HiScoreAWrite, replay->hiScoreA);
         seed.WriteInteger(kb::setting::HiScoreBWrite, replay->hiScoreB);
@@ -201,7 +210,6 @@ int main(int argc, char** argv) {
         player = std::make_unique<kb::ReplayPlayer>(program, replayClock, std::move(*replay));
         app.installEventFilter(player.get());
     }
-    fonts.Join();
     // Kept as the keys keep it; PLAY shows the device at it.
     if (zoom) program.Device().StoreZoom(*zoom);
     for (const QString& error : program.Pictures().errors())
@@ -213,7 +221,8 @@ int main(int argc, char** argv) {
     // step by themselves.
     kb::RealtimeDriver driver(program.Timers(), [&form1] { form1.Settle(); });
     form1.onClosed = [] { QCoreApplication::quit(); };
-    if (recorder || player) driver.RunEachAtItsMillisecond();
+    if (player) program.Device().RunEachAtItsMillisecond();
+    driver.catchUp = [&program](kb::Millis now) { program.Device().CatchUpTo(now); };
     if (player) player->Start();
     // Game controllers are read once PLAY has shown the device, from the sound's module: SDL2
     // comes in then, with or without sound. Like the keys they play while the device has the
@@ -227,7 +236,9 @@ int main(int argc, char** argv) {
         form1.onComeOnScreen = [&pads] { pads->Start(kb::SoundModulePath()); };
     }
     driver.Rearm();
-    const int status = app.exec();
+    // A recording may end the run before the event loop starts (an Exit at its first
+    // millisecond), when a quit would not reach the loop.
+    const int status = form1.Closed() ? 0 : app.exec();
     if (recorder) {
         // As its replay prints them.
         for (const std::string& line : recorder->Finish())

@@ -1,11 +1,13 @@
 #include "app/main_window.h"
 
 #include "app/accessibility.h"
+#include "app/design_faces.h"
 #include "app/desktop_repeat.h"
 #include "app/panel_keys_qt.h"
 #include "app/virtual_keys.h"
 #include "app/x11_sync_request.h"
 #include "device/zoom.h"
+#include "screen/changed_area.h"
 #include "screen/compositor.h"
 
 #include <QAction>
@@ -28,6 +30,8 @@ constexpr int kWidth = zoom::kDeviceWidth;
 constexpr int kHeight = zoom::kDeviceHeight;
 // How long an X window manager may take to answer a move of the window, in ms.
 constexpr int kPlacementAnswer = 400;
+// Strips of the changed area (see ChangedArea): about 30 pixels high at 1x.
+constexpr int kRepaintStrips = 20;
 // When the device is drawn again after PLAY, in ms.
 constexpr int kSettlingRepaints[] = {250, 1000, 3000};
 
@@ -49,6 +53,14 @@ QRegion RegionOf(const std::vector<Rect>& bands) {
 QRect Scaled(const QRect& box, int factor) {
     const Rect r = zoom::Scaled(Rect{box.x(), box.y(), box.width(), box.height()}, factor);
     return {r.x, r.y, r.w, r.h};
+}
+
+// What to paint again after the boxes changed, gathered in time linear in the boxes.
+QRegion Repainted(const std::vector<Rect>& changes) {
+    ChangedArea area(kWidth, kHeight, kRepaintStrips);
+    for (const Rect& r : changes) area.Add(r);
+    // Boxes that lie one below the other: each is added at the region's end.
+    return RegionOf(area.Boxes());
 }
 
 QRegion Scaled(const QRegion& region, int factor) {
@@ -106,7 +118,7 @@ TForm1::TForm1(Device& device, std::optional<std::vector<Rect>> outline, QWidget
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(ControlFamily());
     font.setPixelSize(11);
     setFont(font);
     move(-400, 0);
@@ -165,15 +177,19 @@ Hotspot* TForm1::HotspotNamed(std::string_view name) const {
 }
 
 void TForm1::Settle() {
-    QRegion changed;
-    for (const Rect& r : device_.TakeChanges()) {
-        // Until the picture is first wanted there is none to keep up to date.
-        if (!image_.isNull()) Composite(device_.Core().Segments, composite_, r);
-        changed += QRect(r.x, r.y, r.w, r.h);
-    }
-    if (changed.isEmpty()) return;
-    update(Scaled(changed, zoom_));
+    const std::vector<Rect> changes = device_.TakeChanges();
+    // Until the picture is first wanted there is none to keep up to date.
+    if (!image_.isNull())
+        for (const Rect& r : changes) Composite(device_.Core().Segments, composite_, r);
+    if (std::all_of(changes.begin(), changes.end(), [](const Rect& r) { return r.Empty(); }))
+        return;
+    if (updatesEnabled()) update(Scaled(Repainted(changes), zoom_));
     AnnounceReadout(*this);
+}
+
+void TForm1::LeaveUnpainted() {
+    unpainted_ = true;
+    setUpdatesEnabled(false);
 }
 
 const QImage& TForm1::Frame() const {
@@ -306,7 +322,7 @@ void TForm1::ShowUntilPlay() {
 
 void TForm1::ComeOnScreen(QPoint at) {
     onScreen_ = true;
-    setUpdatesEnabled(true);
+    setUpdatesEnabled(!unpainted_);
     if (shaped_)
         setMask(Scaled(outline_, zoom_));
     else
@@ -410,8 +426,8 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
 
 void TForm1::OpenMenuFromKeyboard() {
     // As a right click opens nothing while a front-panel button is held, and only on the device.
-    if (!onScreen_ || !popupMenu_ || device_.PanelKeyHeld() ||
-        QGuiApplication::mouseButtons() != Qt::NoButton)
+    if (!onScreen_ || !popupMenu_ ||
+        !device_.MenuKeyMayOpen(ButtonsOf(QGuiApplication::mouseButtons())))
         return;
     popupMenu_->popup(mapToGlobal(rect().center()));
 }

@@ -45,6 +45,9 @@ public:
 
     // Repaints the boxes whose look changed since the last time.
     void Settle();
+    // For a window no one sees (the simulator's): it is never painted, PLAY included, and
+    // Shot() still draws the device as it stands.
+    void LeaveUnpainted();
     // The window's picture as it is shown: transparent outside the outline.
     QImage Shot() const;
     // At 1x; the window's mask is this at the zoom in force.
@@ -125,6 +128,7 @@ private:
     int zoom_ = 1;
     bool shaped_ = false;
     bool onScreen_ = false;
+    bool unpainted_ = false;
     bool closed_ = false;
     // Where PLAY put the window, until the window manager has moved it.
     std::optional<QPoint> placing_;

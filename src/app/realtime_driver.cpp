@@ -69,8 +69,8 @@ RealtimeDriver::~RealtimeDriver() {
 
 void RealtimeDriver::Sync() {
     const Millis now = NowNs() / 1'000'000;
-    if (onTime_)
-        scheduler_.AdvanceTo(std::max(now, scheduler_.Now()));
+    if (catchUp)
+        catchUp(now);
     else
         scheduler_.CatchUpTo(now);
 }

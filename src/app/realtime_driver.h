@@ -31,10 +31,10 @@ public:
     // comes earlier; a run that went later or away costs at most a wake-up that finds nothing
     // due, unless this is called.
     void Rearm();
-    // From now on every run is made at the millisecond it falls due, however late the wake-up,
-    // as the simulator's `wait` makes them: a run late by a millisecond no longer moves the
-    // periods after it, so a recorded game replays to the same state.
-    void RunEachAtItsMillisecond() { onTime_ = true; }
+    // How the timers come to the clock's present `now` at a wake-up or an input: by default
+    // every overdue timer runs once (Scheduler::CatchUpTo); the device's own rule
+    // (Device::CatchUpTo) runs each at its millisecond while a game is recorded or replayed.
+    std::function<void(Millis now)> catchUp;
 
     // Told at every wake-up, before the runs it makes: the millisecond the earliest of them fell
     // due and the clock's reading then, in ns. For measurements.
@@ -59,7 +59,6 @@ private:
     bool armed_ = false;
     // The runs of a wake-up are going on: it re-arms once they are over.
     bool firing_ = false;
-    bool onTime_ = false;
     long wakeUps_ = 0;
 };
 

@@ -166,7 +166,7 @@ void TSplashForm::BuildControls(QImage picture) {
     Puls_Play = new QPushButton(QStringLiteral("- PLAY -"), this);
     Puls_Play->setObjectName(QStringLiteral("Puls_Play"));
     Puls_Play->setGeometry(102, 368, 65, 25);
-    QFont playFont(QStringLiteral("MS Sans Serif"));
+    QFont playFont(ControlFamily());
     playFont.setPixelSize(11);
     playFont.setBold(true);
     Puls_Play->setFont(playFont);
@@ -182,7 +182,7 @@ void TSplashForm::BuildControls(QImage picture) {
     CB_Sound->setGeometry(139, 330, 97, 21);
     CB_Sound->addItems({QString::fromLatin1(kWindowsMM), QString::fromLatin1(kDirectSound),
                         QString::fromLatin1(kNoSound)});
-    QFont listFont(QStringLiteral("Arial"));
+    QFont listFont(TextFamily());
     listFont.setPixelSize(11);
     CB_Sound->setFont(listFont);
     QPalette listPalette = CB_Sound->palette();

@@ -9,7 +9,7 @@ namespace kb {
 // while the application object is being made (which mostly waits for the display), then, once
 // the application exists, the toolkit's font database while the main window is being built.
 // The database is filled under the toolkit's own lock, so the main thread simply finds it ready,
-// or waits for it.
+// or waits for it at its first font; nothing else waits for the thread before the program ends.
 class FontWarmUp {
 public:
     FontWarmUp();
@@ -19,10 +19,10 @@ public:
 
     // The application object exists: the database may be filled.
     void ApplicationMade();
-    // Waits for the work to end.
-    void Join();
 
 private:
+    void Join();
+
     std::promise<bool> application_;
     bool told_ = false;
     std::thread thread_;

@@ -1,9 +1,11 @@
 #include "device/device.h"
 
-#include "device/hotspots.h"
+#include "device/device_geometry.h"
 #include "device/zoom.h"
 #include "game/key_codes.h"
 #include "settings/setting_names.h"
+
+#include <algorithm>
 
 namespace kb {
 namespace {
@@ -104,9 +106,8 @@ void Device::SetKeyRepeat(std::optional<GameKeys::Repeat> repeat) {
 }
 
 Point Device::Origin(std::string_view control) {
-    for (const HotspotSpec& spec : Hotspots())
-        if (spec.name == control) return {spec.box.x, spec.box.y};
-    return {};
+    const Rect box = device_geometry::BoxOf(control);
+    return {box.x, box.y};
 }
 
 Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton button, Point at,
@@ -114,6 +115,7 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
     Enter();
     const Watching input(watcher_);
     if (watcher_) watcher_->MouseDown(control, button, at.x, at.y, held);
+    mouseHeld_ = held;
     const MouseButtons others = held & ~ButtonBit(button);
     // The first button down takes the capture, whatever an earlier capture left behind (a drag
     // the desktop took over ends with no release reaching the window).
@@ -141,6 +143,7 @@ Device::MouseOutcome Device::MouseDown(std::string_view control, MouseButton but
 Device::MouseOutcome Device::MouseUp(std::string_view control, MouseButton button,
                                      MouseButtons held) {
     MouseOutcome outcome;
+    mouseHeld_ = held;
     // No press of the window is held: the toolkit delivers no such release.
     if (!capture_) return outcome;
     Enter();
@@ -164,11 +167,11 @@ void Device::PanelDown(PanelButton button, unsigned source) {
     if (!TakePanel(control, source, MouseButton::Left)) return;
     // A script reaches the front panel with the mouse: the key's press is a click in the
     // button's middle.
-    if (watcher_)
-        for (const HotspotSpec& spec : Hotspots())
-            if (spec.name == control)
-                watcher_->MouseDown(control, MouseButton::Left, spec.box.w / 2, spec.box.h / 2,
-                                    ButtonBit(MouseButton::Left));
+    if (watcher_) {
+        const device_geometry::Middle middle = device_geometry::MiddleOf(control);
+        watcher_->MouseDown(control, MouseButton::Left, middle.x, middle.y,
+                            ButtonBit(MouseButton::Left));
+    }
     (core_.*FrontPanelNamed(control)->press)(MouseButton::Left);
 }
 
@@ -217,6 +220,24 @@ Device::MouseOutcome Device::MouseMove(std::string_view, MouseButtons held) {
     outcome.dragsPicture =
         capture_ && Grabs(*capture_) && (held & ButtonBit(MouseButton::Left)) != 0;
     return outcome;
+}
+
+bool Device::MenuKeyMayOpen(MouseButtons mouseHeld) const {
+    return !PanelKeyHeld() && mouseHeld == 0;
+}
+
+void Device::CatchUpTo(Millis now) {
+    if (eachAtItsMillisecond_)
+        timers_.AdvanceTo(std::max(now, timers_.Now()));
+    else
+        timers_.CatchUpTo(now);
+}
+
+std::optional<std::string> Device::TraceLine(const Timer& run) const {
+    for (const Timer* g : core_.GameTimers())
+        if (g == &run)
+            return "timer @" + std::to_string(timers_.Now()) + " " + std::string(g->Name());
+    return std::nullopt;
 }
 
 bool Device::FirstActivation() {

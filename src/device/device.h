@@ -7,6 +7,7 @@
 #include "device/panel_keys.h"
 #include "game/game_core.h"
 #include "screen/geometry.h"
+#include "script/names.h"
 #include "settings/integer_store.h"
 #include "sound/sample_bank.h"
 #include "time/scheduler.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +46,7 @@ struct Point {
 class Device final : public LauncherActions {
 public:
     // The device picture beneath the hotspots, as a mouse target.
-    static constexpr std::string_view kPicture = "Im_Base";
+    static constexpr std::string_view kPicture = script::kPictureControl;
 
     Device(const SegmentModel::PictureLookup& pictures, SoundLibrary& soundLibrary,
            WallClock& wallClock, IntegerStore& settings);
@@ -60,6 +62,17 @@ public:
     // For whoever moves the device through time (the real-time driver, the simulator's wait),
     // and only for that.
     Scheduler& Clockwork() { return timers_; }
+    // Real time: the clock reads `now`. Every overdue timer runs once, now, as a program stopped
+    // and continued does; but while the run is recorded or replayed, every timer runs at its own
+    // millisecond however late this comes, as the simulator's `wait` runs them, so that a
+    // recorded game replays to the same state.
+    void CatchUpTo(Millis now);
+    // From now on (a recording has started, or a replay) CatchUpTo runs each timer on time.
+    void RunEachAtItsMillisecond() { eachAtItsMillisecond_ = true; }
+    bool RunsEachAtItsMillisecond() const { return eachAtItsMillisecond_; }
+    // The trace's line of a run of one of the game's timers (`timer @T NAME`); none for another
+    // timer (a frontend's own).
+    std::optional<std::string> TraceLine(const Timer& run) const;
 
     // ---- Input ---------------------------------------------------------------------------------
     // A key by its virtual-key code (-1: a key the device does not know) and its physical key;
@@ -90,6 +103,17 @@ public:
                            MouseButtons held);
     MouseOutcome MouseUp(std::string_view control, MouseButton button, MouseButtons held);
     MouseOutcome MouseMove(std::string_view control, MouseButtons held);
+    // The mouse's buttons held now, as the last press or release said. A press of a button
+    // already held is one no mouse can make: a frontend that makes presses of its own (a script)
+    // refuses it.
+    MouseButtons MouseHeld() const { return mouseHeld_; }
+    bool MouseButtonHeld(MouseButton button) const { return (mouseHeld_ & ButtonBit(button)) != 0; }
+
+    // Whether a menu key (the menu key, Shift+F10: OpensMenu) may open the pop-up menu now: as a
+    // right click opens nothing while a front-panel button is held, not while a key, a pad or
+    // the mouse holds one, nor while a mouse button is held (`mouseHeld`, as the frontend's
+    // pointer says).
+    bool MenuKeyMayOpen(MouseButtons mouseHeld) const;
 
     // From now on every input operation is told to `watcher` (a Recorder).
     void Watch(InputWatcher* watcher) { watcher_ = watcher; }
@@ -152,6 +176,8 @@ private:
     // The control that took the first press of the buttons now held, if any.
     std::optional<std::string_view> capture_;
     bool menuOnRelease_ = false;
+    MouseButtons mouseHeld_ = 0;
+    bool eachAtItsMillisecond_ = false;
     InputWatcher* watcher_ = nullptr;
     // The front-panel button whose press was taken and is still held, and by what: the mouse,
     // the keyboard or a pad's control (PadSource).

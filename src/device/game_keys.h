@@ -20,6 +20,8 @@ public:
         int delay; // ms from the press to the first repeat
         int every; // ms between repeats
     };
+    // Where the desktop's repeat is not known (and on the page): the usual delay, and 30 a second.
+    static constexpr Repeat kUsualRepeat{500, 33};
 
     // Adds its repeat timer to `timers`, after those already there.
     GameKeys(Scheduler& timers, std::function<void(int)> keyDown, std::function<void(int)> keyUp);

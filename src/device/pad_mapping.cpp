@@ -2,6 +2,8 @@
 
 #include "game/key_codes.h"
 
+#include <optional>
+
 namespace kb {
 namespace {
 
@@ -14,25 +16,28 @@ PadAction Panel(bool down, PanelButton button, unsigned source) {
     return {down ? PadAction::Kind::PanelDown : PadAction::Kind::PanelUp, 0, button, source};
 }
 
-// What a button of the pad is: a key, or a front-panel button.
-PadAction ButtonAction(PadControl control, bool down, unsigned source) {
-    switch (control) {
-    case PadControl::DpadLeft:
-        return Key(down, vk::Left, source);
-    case PadControl::DpadRight:
-        return Key(down, vk::Right, source);
-    case PadControl::South:
-    case PadControl::East:
-        return Key(down, vk::Control, source);
-    case PadControl::Start:
-        return Panel(down, PanelButton::GameA, source);
-    case PadControl::Back:
-        return Panel(down, PanelButton::GameB, source);
-    case PadControl::RightShoulder:
-    case PadControl::LeftStickX: // the stick is no button; Set reads it apart
-        break;
-    }
-    return Panel(down, PanelButton::Time, source);
+// What each button of the pad means: a game key, or a front-panel button. (The stick is no
+// button: Set reads it apart.)
+struct ButtonMeaning {
+    PadControl control;
+    std::optional<int> key;
+    PanelButton panel = PanelButton::GameA;
+};
+constexpr ButtonMeaning kButtons[] = {
+    {PadControl::DpadLeft, vk::Left},
+    {PadControl::DpadRight, vk::Right},
+    {PadControl::South, vk::Control},
+    {PadControl::East, vk::Control},
+    {PadControl::Start, std::nullopt, PanelButton::GameA},
+    {PadControl::Back, std::nullopt, PanelButton::GameB},
+    {PadControl::RightShoulder, std::nullopt, PanelButton::Time},
+};
+
+std::optional<PadAction> ButtonAction(PadControl control, bool down, unsigned source) {
+    for (const ButtonMeaning& b : kButtons)
+        if (b.control == control)
+            return b.key ? Key(down, *b.key, source) : Panel(down, b.panel, source);
+    return std::nullopt;
 }
 
 int ArrowOf(int side) {
@@ -64,9 +69,10 @@ PadMapping::Actions PadMapping::Set(int pad, PadControl control, int value) {
     }
     const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(control));
     const bool down = value != 0;
-    if (((state.buttons & bit) != 0) == down) return actions;
+    const auto action = ButtonAction(control, down, source);
+    if (!action || ((state.buttons & bit) != 0) == down) return actions;
     state.buttons = down ? state.buttons | bit : state.buttons & ~bit;
-    actions.at[actions.count++] = ButtonAction(control, down, source);
+    actions.at[actions.count++] = *action;
     return actions;
 }
 

@@ -2,10 +2,9 @@
 
 #include "device/device.h"
 #include "device/report.h"
-#include "device/script_names.h"
 #include "game/key_codes.h"
+#include "script/recording_lines.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace kb {
@@ -14,56 +13,12 @@ namespace {
 constexpr Millis kDay = 24LL * 60 * 60 * 1000;
 constexpr Millis kMinute = 60 * 1000;
 
-// A code of no key the program knows: the replay's press of a key the device does not read,
-// which stops a held key's repeat and does nothing else, as such a press did here.
-constexpr int kUnreadKey = 254;
-
-std::string KeyName(int code) {
-    switch (code) {
-    case vk::Control:
-        return "ctrl";
-    case vk::Left:
-        return "left";
-    case vk::Right:
-        return "right";
-    default:
-        return std::to_string(kUnreadKey);
-    }
-}
-
-const char* ButtonName(MouseButton b) {
-    switch (b) {
-    case MouseButton::Left:
-        return "left";
-    case MouseButton::Right:
-        return "right";
-    case MouseButton::Middle:
-        break;
-    }
-    return "middle";
-}
-
 unsigned Bit(MouseButton b) {
     return 1u << static_cast<unsigned>(b);
 }
 
 Millis OfDay(Millis ms) {
     return ((ms % kDay) + kDay) % kDay;
-}
-
-std::string TimeText(Millis ms) {
-    const TimeOfDay t = TimeOfDay::FromMilliseconds(ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", t.hour, t.minute, t.second,
-                  t.millisecond);
-    return text;
-}
-
-// What a script ends with: its replay prints the state it has come to.
-constexpr const char* kClosing[] = {"print state", "print lit"};
-
-std::string WaitLine(Millis ms) {
-    return "wait " + std::to_string(ms);
 }
 
 } // namespace
@@ -79,15 +34,15 @@ Millis Recorder::Now() const {
 void Recorder::Start(Device& device) {
     device_ = &device;
     device.Watch(this);
+    // Its replay runs every timer at its own millisecond.
+    device.RunEachAtItsMillisecond();
     Scheduler& timers = device.Clockwork();
     timers.afterRun = [this, before = std::move(timers.afterRun)](const Timer& t) {
         if (before) before(t);
         AfterRun();
     };
     const GameCore& core = device.Core();
-    Emit("# Kerno (Brevo), a game recorded as it was played: kernobrevo-sim < FILE replays it,");
-    Emit("# kernobrevo --replay FILE shows it. Best scores stored at the start: HiScoreA=" +
-         std::to_string(core.HiScoreA) + " HiScoreB=" + std::to_string(core.HiScoreB));
+    for (const std::string& line : script::lines::Heading(core.HiScoreA, core.HiScoreB)) Emit(line);
     WaitUntil(Now());
     SetClock(outside_.Local().Milliseconds());
     KeyRepeatSet(device.Keys().RepeatSetting());
@@ -96,7 +51,7 @@ void Recorder::Start(Device& device) {
 const std::vector<std::string>& Recorder::Finish() {
     if (finished_ || !device_) return report_;
     device_->Clockwork().BringToPresent();
-    for (const char* line : kClosing) Write(line);
+    for (const char* line : script::lines::kClosing) Write(line);
     finished_ = true;
     for (const char* what : {"state", "lit"}) report_.push_back(*Report(device_->Core(), what));
     return report_;
@@ -105,16 +60,15 @@ const std::vector<std::string>& Recorder::Finish() {
 std::vector<std::string> Recorder::ClosingLines() const {
     std::vector<std::string> lines;
     if (finished_ || !device_) return lines;
-    if (Now() > written_) lines.push_back(WaitLine(Now() - written_));
-    lines.insert(lines.end(), std::begin(kClosing), std::end(kClosing));
+    if (Now() > written_) lines.push_back(script::lines::Wait(Now() - written_));
+    lines.insert(lines.end(), script::lines::kClosing.begin(), script::lines::kClosing.end());
     return lines;
 }
 
 void Recorder::KeyRepeatSet(std::optional<GameKeys::Repeat> repeat) {
     if (!device_ || finished_) return;
-    Write(repeat
-              ? "autorepeat " + std::to_string(repeat->delay) + " " + std::to_string(repeat->every)
-              : std::string("autorepeat off"));
+    Write(script::lines::AutoRepeat(repeat ? std::optional(std::pair(repeat->delay, repeat->every))
+                                           : std::nullopt));
 }
 
 void Recorder::Emit(const std::string& line) {
@@ -127,7 +81,7 @@ void Recorder::WaitUntil(Millis at) {
     if (at <= written_) return;
     const Millis from = written_;
     written_ = at;
-    Emit(WaitLine(at - from));
+    Emit(script::lines::Wait(at - from));
 }
 
 void Recorder::Write(const std::string& line) {
@@ -138,7 +92,7 @@ void Recorder::Write(const std::string& line) {
 void Recorder::SetClock(Millis msOfDay) {
     clockAt_ = OfDay(msOfDay);
     clockSetAt_ = written_;
-    Emit("clock " + TimeText(clockAt_));
+    Emit(script::lines::Clock(TimeOfDay::FromMilliseconds(clockAt_)));
 }
 
 Millis Recorder::Replayed(Millis at) const {
@@ -210,16 +164,16 @@ void Recorder::Done() {
 }
 
 void Recorder::KeyDown(int code) {
-    if (inInput_) lines_.push_back("key down " + KeyName(code));
+    if (inInput_) lines_.push_back(script::lines::KeyDown(code));
 }
 
 void Recorder::KeyUp(int code) {
     // Only the game's keys are held in the replay: another key's release is nothing there.
-    if (inInput_ && IsGameKey(code)) lines_.push_back("key up " + KeyName(code));
+    if (inInput_ && IsGameKey(code)) lines_.push_back(script::lines::KeyUp(code));
 }
 
 void Recorder::KeyRepeat(int code) {
-    if (inInput_) lines_.push_back("key repeat " + KeyName(code));
+    if (inInput_) lines_.push_back(script::lines::KeyRepeat(code));
 }
 
 void Recorder::MouseDown(std::string_view control, MouseButton button, int x, int y,
@@ -229,35 +183,29 @@ void Recorder::MouseDown(std::string_view control, MouseButton button, int x, in
     // not see it (the desktop took over a drag): the replay lets go of it first.
     const unsigned stale = (mouseHeld_ & ~held) | (mouseHeld_ & Bit(button));
     for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
-        if (stale & Bit(b)) lines_.push_back("mouse up " + capture_ + " " + ButtonName(b));
+        if (stale & Bit(b)) lines_.push_back(script::lines::MouseUp(capture_, b));
     mouseHeld_ &= ~stale;
-    const std::string name(ScriptNameOfControl(control));
+    const std::string name(script::ScriptNameOfControl(control));
     if (!mouseHeld_) capture_ = name;
     mouseHeld_ |= Bit(button);
-    lines_.push_back("mouse down " + name + " " + ButtonName(button) + " " + std::to_string(x) +
-                     " " + std::to_string(y));
+    lines_.push_back(script::lines::MouseDown(control, button, x, y));
 }
 
 void Recorder::MouseUp(std::string_view control, MouseButton button) {
     if (!inInput_ || !(mouseHeld_ & Bit(button))) return;
     mouseHeld_ &= ~Bit(button);
-    lines_.push_back("mouse up " + std::string(ScriptNameOfControl(control)) + " " +
-                     ButtonName(button));
+    lines_.push_back(script::lines::MouseUp(script::ScriptNameOfControl(control), button));
 }
 
 void Recorder::Play(LauncherActions::SoundChoice choice) {
     if (!inInput_) return;
-    using Choice = LauncherActions::SoundChoice;
-    // The launcher's entries, as the script names them.
-    const char* entry = choice == Choice::WindowsMM     ? "Windows MM"
-                        : choice == Choice::DirectSound ? "DirectSound"
-                                                        : "(no sound)";
-    lines_.push_back(std::string("select ") + entry);
-    lines_.push_back("play");
+    // The launcher's entries stand in the order of its choices.
+    lines_.push_back(script::lines::Select(static_cast<script::SoundEntry>(choice)));
+    lines_.push_back(script::lines::Play());
 }
 
 void Recorder::ResetHiscores() {
-    if (inInput_) lines_.push_back("menu hiscore");
+    if (inInput_) lines_.push_back(script::lines::Menu(script::MenuItem::Hiscore));
 }
 
 } // namespace kb

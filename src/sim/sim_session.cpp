@@ -7,21 +7,26 @@
 #include "app/virtual_keys.h"
 #include "device/report.h"
 #include "device/zoom.h"
+#include "script/errors.h"
+#include "script/names.h"
+#include "script/numbers.h"
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
-#include "sim/script_words.h"
+#include "sim/shot_file.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <charconv>
-#include <limits>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -30,39 +35,44 @@
 namespace kb {
 namespace {
 
-using script::Number;
-using script::ParseTimeOfDay;
-using script::Rest;
-using script::Words;
-
-using script::kMaxClock;
-using script::kMaxWait;
-
-std::optional<Qt::MouseButton> ButtonNamed(const std::string& name) {
-    if (name == "left") return Qt::LeftButton;
-    if (name == "right") return Qt::RightButton;
-    if (name == "middle") return Qt::MiddleButton;
-    return std::nullopt;
+Qt::MouseButton QtButtonOf(MouseButton button) {
+    switch (button) {
+    case MouseButton::Left:
+        return Qt::LeftButton;
+    case MouseButton::Right:
+        return Qt::RightButton;
+    case MouseButton::Middle:
+        break;
+    }
+    return Qt::MiddleButton;
 }
 
-// A key by name or by virtual-key code; none for an unknown name. A code with no key of the
-// toolkit's in the one table (Space, Enter, Shift, the up arrow...) gives Qt::Key_unknown: the
-// main window reads it as it reads any key the device does not know.
-std::optional<int> QtKeyNamed(const std::string& name) {
-    const auto code = script::KeyCodeOf(name);
-    if (!code) return std::nullopt;
-    return QtKeyOfVirtualKey(*code).value_or(Qt::Key_unknown);
+Qt::MouseButtons QtButtonsOf(MouseButtons held) {
+    Qt::MouseButtons buttons;
+    for (const MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+        if (held & ButtonBit(b)) buttons |= QtButtonOf(b);
+    return buttons;
 }
 
-// The script's names of the controls the mouse can reach; `base` is the device picture.
-QWidget* ControlNamed(TForm1& form1, const std::string& name) {
-    if (name == "base") return &form1;
-    static const std::map<std::string, std::string> names = {
-        {"gamea", "Puls_GameA"}, {"gameb", "Puls_GameB"}, {"time", "Puls_Time"},
-        {"acl", "Sh_ACL"},       {"alarm", "Sh_Alarm"},   {"movement", "Sh_Movement"},
-        {"hit", "Puls_Hit"},     {"screen", "Sh_screen"}};
-    const auto it = names.find(name);
-    return it == names.end() ? nullptr : form1.HotspotNamed(it->second);
+// A key's code as the toolkit's key. A code with no key of the toolkit's in the one table
+// (Space, Enter, Shift, the up arrow...) gives Qt::Key_unknown: the main window reads it as it
+// reads any key the device does not know.
+int QtKeyOf(int code) {
+    return QtKeyOfVirtualKey(code).value_or(Qt::Key_unknown);
+}
+
+// A store of the session's own at `own`, holding what the user's holds now.
+void SeedFromUser(const QString& own) {
+    const QString user = SettingsStore().FileName();
+    // Only a plain file is read, as the store itself reads only one.
+    if (QFileInfo(user).isFile()) QFile::copy(user, own);
+    QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The controls the mouse can reach, by the device's names; the base is the device picture.
+QWidget* ControlNamed(TForm1& form1, std::string_view hotspot) {
+    if (hotspot == Device::kPicture) return &form1;
+    return form1.HotspotNamed(hotspot);
 }
 
 const char* ShownOrHidden(bool shown) {
@@ -71,7 +81,7 @@ const char* ShownOrHidden(bool shown) {
 
 } // namespace
 
-SimSession::SimSession(std::ostream& out) : out_(out) {
+SimSession::SimSession(std::ostream& out, const SimStore& store) : out_(out) {
     sound_ = std::make_unique<RecordingSoundLibrary>(sdl_, [this](const std::string& call) {
         if (trace_) Emit("sound " + At() + " " + call);
     });
@@ -85,11 +95,19 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
         Emit("message " + At() + " " + text.toStdString());
     };
     desktop.terminate = [this] { End(); };
-    program_ = std::make_unique<Program>(*sound_, wallClock_, std::move(desktop));
+    QString file = store.file;
+    if (file.isEmpty()) {
+        ownStore_ = std::make_unique<QTemporaryDir>();
+        file = ownStore_->filePath(QStringLiteral("KernoBrevo.conf"));
+    }
+    if (store.seedFromUser) SeedFromUser(file);
+    program_ = std::make_unique<Program>(*sound_, wallClock_, std::move(desktop), AssetPictures(),
+                                         Program::DeviceWindow::ShownByCaller, file);
     TForm1& form1 = program_->Form1();
     wallClock_.Attach(program_->Timers());
     program_->Timers().onRun = [this](const Timer& t) {
-        if (trace_ && IsGameTimer(t)) Emit("timer " + At() + " " + std::string(t.Name()));
+        if (!trace_) return;
+        if (const auto line = program_->Device().TraceLine(t)) Emit(*line);
     };
     // Repeats only when a script asks for them.
     program_->Device().SetKeyRepeat(std::nullopt);
@@ -99,6 +117,8 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
     form1.onClosed = [this] { End(); };
     // The screen a script sets is the area windows may take.
     form1.availableArea = [this] { return QRect(QPoint(0, 0), screen_); };
+    // No one sees the windows: the device's is not painted (a shot draws it from the device).
+    form1.LeaveUnpainted();
     // The message loop shows the main window and activates it.
     form1.show();
     form1.FormActivate();
@@ -106,12 +126,6 @@ SimSession::SimSession(std::ostream& out) : out_(out) {
 }
 
 SimSession::~SimSession() = default;
-
-bool SimSession::IsGameTimer(const Timer& t) const {
-    for (const Timer* g : program_->Device().Core().GameTimers())
-        if (g == &t) return true;
-    return false;
-}
 
 std::string SimSession::At() const {
     return "@" + std::to_string(program_ ? program_->Device().Timers().Now() : 0);
@@ -146,109 +160,88 @@ void SimSession::Wait(Millis ms) {
 }
 
 std::optional<std::string> SimSession::Execute(const std::string& rawLine) {
-    using Run = Error (SimSession::*)(const Line&);
-    static const std::map<std::string, Run, std::less<>> kCommands = {
-        {"clock", &SimSession::Clock},
-        {"screen", &SimSession::ScreenSize},
-        {"wait", &SimSession::WaitFor},
-        {"print", &SimSession::Print},
-        {"trace", &SimSession::Trace},
-        {"shot", &SimSession::Shot},
-        {"mouse", &SimSession::Mouse},
-        {"key", &SimSession::Key},
-        {"autorepeat", &SimSession::AutoRepeat},
-        {"select", &SimSession::Select},
-        {"play", &SimSession::Play},
-        {"menu", &SimSession::Menu},
-        {"zoom", &SimSession::Zoom}};
-    // Trailing white space, a CR included, is not part of the line.
-    const std::string line = rawLine.substr(0, rawLine.find_last_not_of(" \t\r\n\v\f") + 1);
-    Line read{Words(line), Rest(line)};
-    if (read.words.empty() || read.words[0][0] == '#') return std::nullopt;
-    const auto command = kCommands.find(read.words[0]);
-    if (command == kCommands.end()) return "unknown command " + read.words[0];
-    Error error = (this->*command->second)(read);
-    if (!error && !ended_) Settle();
+    const auto line = script::ReadLine(rawLine);
+    if (!line) return std::nullopt;
+    const auto parsed = script::Parse(*line);
+    if (const auto* refused = std::get_if<std::string>(&parsed)) return *refused;
+    const auto& command = std::get<script::Command>(parsed);
+    Error error = std::visit([this](const auto& c) { return Run(c); }, command);
+    // A wait has settled after each of its timer runs, and past the last it moves the clock
+    // alone.
+    if (!error && !ended_ && !std::holds_alternative<script::WaitCommand>(command)) Settle();
     return error;
 }
 
-SimSession::Error SimSession::Clock(const Line& line) {
-    if (line.args() != 1) return "clock takes HH:MM:SS.mmm";
-    const auto t = ParseTimeOfDay(line.words[1]);
-    if (!t) return "not a time of day: " + line.words[1];
-    wallClock_.Set(*t);
+SimSession::Error SimSession::Run(const script::ClockCommand& c) {
+    wallClock_.Set(c.time);
     return std::nullopt;
 }
 
-SimSession::Error SimSession::ScreenSize(const Line& line) {
-    const auto w = line.args() == 2 ? Number(line.words[1], 1, 100000) : std::nullopt;
-    const auto h = line.args() == 2 ? Number(line.words[2], 1, 100000) : std::nullopt;
-    if (!w || !h) return "screen takes a width and a height in pixels, 1 to 100000";
-    screen_ = QSize(static_cast<int>(*w), static_cast<int>(*h));
+SimSession::Error SimSession::Run(const script::ScreenCommand& c) {
+    screen_ = QSize(c.width, c.height);
     return std::nullopt;
 }
 
-SimSession::Error SimSession::WaitFor(const Line& line) {
-    const auto ms = line.args() == 1 ? Number(line.words[1], 0, kMaxWait) : std::nullopt;
-    if (!ms) return "wait takes a number of milliseconds from 0 to 10^12";
-    if (program_->Timers().Now() + *ms > kMaxClock)
-        return "wait would carry the clock past 10^15 ms";
-    Wait(*ms);
+SimSession::Error SimSession::Run(const script::WaitCommand& c) {
+    if (program_->Timers().Now() + c.ms > script::kMaxClock)
+        return script::refusal::WaitPastClock();
+    Wait(c.ms);
     return std::nullopt;
 }
 
-SimSession::Error SimSession::Trace(const Line& line) {
-    if (line.args() != 1 || (line.words[1] != "on" && line.words[1] != "off"))
-        return "trace takes on or off";
-    trace_ = line.words[1] == "on";
+SimSession::Error SimSession::Run(const script::TraceCommand& c) {
+    trace_ = c.on;
     return std::nullopt;
 }
 
-SimSession::Error SimSession::Shot(const Line& line) {
-    if (line.rest.empty()) return "shot takes a file name";
+SimSession::Error SimSession::Run(const script::ShotCommand& c) {
+    // Installed, the simulator runs in its data folder: a relative name is the caller's.
+    const std::string file = FromCaller(c.file);
+    if (const auto refused = ShotRefusal(file)) return refused;
     Settle();
-    if (!program_->Form1().Shot().save(QString::fromStdString(FromCaller(line.rest)), "PNG"))
-        return "cannot write " + line.rest;
+    if (!program_->Form1().Shot().save(QString::fromStdString(file), "PNG"))
+        return script::refusal::CannotWrite(file);
     return std::nullopt;
 }
 
-SimSession::Error SimSession::Zoom(const Line& line) {
-    const auto factor =
-        line.args() == 1 ? Number(line.words[1], zoom::kSmallest, zoom::kLargest) : std::nullopt;
-    if (!factor) return "zoom takes a whole factor from 1 to 4";
-    program_->Form1().SetZoom(static_cast<int>(*factor));
+SimSession::Error SimSession::Run(const script::ZoomCommand& c) {
+    ShowAt(c.Factor());
     return std::nullopt;
 }
 
-SimSession::Error SimSession::Select(const Line& line) {
-    const QString text = QString::fromStdString(line.rest);
-    if (text.isEmpty()) return "select takes the text of an entry";
+void SimSession::ShowAt(double factor) {
+    // The window shows whole multiples: a factor between two is shown at the nearer.
+    const long whole = std::lround(factor);
+    program_->Form1().SetZoom(
+        static_cast<int>(std::clamp<long>(whole, zoom::kSmallest, zoom::kLargest)));
+}
+
+SimSession::Error SimSession::Run(const script::SelectCommand& c) {
+    const QString text = QString::fromStdString(c.text);
     QComboBox* list = program_->SplashForm().CB_Sound;
     const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) return "no entry " + text.toStdString() + " in the sound list";
+    if (index < 0) return script::refusal::NoSoundEntry(c.text);
     list->setCurrentIndex(index);
     program_->SplashForm().CB_SoundChange();
     return std::nullopt;
 }
 
-SimSession::Error SimSession::Play(const Line& line) {
-    if (line.args() != 0) return "play takes nothing";
+SimSession::Error SimSession::Run(const script::PlayCommand&) {
     TSplashForm& splash = program_->SplashForm();
     if (splash.isVisible() && splash.Puls_Play->isEnabled()) splash.Puls_PlayClick();
     return std::nullopt;
 }
 
-SimSession::Error SimSession::Menu(const Line& line) {
-    if (line.args() != 1) return "menu takes an item";
+SimSession::Error SimSession::Run(const script::MenuCommand& c) {
     TSplashForm& s = program_->SplashForm();
-    const std::map<std::string, QAction*> items = {
-        {"about", s.PM_1About},     {"readme", s.PM_3Readme},   {"whatsnew", s.PM_4Whatsnew},
-        {"manual", s.PM_6Instruct}, {"hiscore", s.PM_8Hiscore}, {"exit", s.PM_10Exit}};
-    const auto it = items.find(line.words[1]);
-    if (it == items.end()) return "no menu item " + line.words[1];
+    using Item = script::MenuItem;
+    const std::map<Item, QAction*> items = {
+        {Item::About, s.PM_1About},       {Item::Readme, s.PM_3Readme},
+        {Item::Whatsnew, s.PM_4Whatsnew}, {Item::Manual, s.PM_6Instruct},
+        {Item::Hiscore, s.PM_8Hiscore},   {Item::Exit, s.PM_10Exit}};
     // The menu takes the keyboard when it opens, before any of its items can act.
     LoseKeyboard();
-    it->second->trigger();
+    items.at(c.item)->trigger();
     return std::nullopt;
 }
 
@@ -258,47 +251,42 @@ void SimSession::LoseKeyboard() {
     QCoreApplication::sendEvent(&program_->Form1(), &event);
 }
 
-SimSession::Error SimSession::Mouse(const Line& line) {
+SimSession::Error SimSession::Run(const script::MouseCommand& mouse) {
     TForm1& form1 = program_->Form1();
+    QWidget* control = ControlNamed(form1, mouse.hotspot);
     // Points are given at 1x whatever the zoom, and reach the window where they are shown.
     const int factor = form1.Zoom();
-    const auto read = script::ReadMouseLine(
-        line.words,
-        [&](const std::string& name) -> std::optional<script::Place> {
-            const QWidget* control = ControlNamed(form1, name);
-            if (!control) return std::nullopt;
-            const QPoint origin = control->mapToGlobal(QPoint(0, 0));
-            return script::Place{origin.x(), origin.y()};
-        },
-        factor);
-    if (const auto* error = std::get_if<std::string>(&read)) return *error;
-    const auto& mouse = std::get<script::MouseLine>(read);
-    QWidget* control = ControlNamed(form1, mouse.control);
+    const QPoint origin = control->mapToGlobal(QPoint(0, 0));
+    if (auto off = script::PointOffScreen(mouse, {origin.x(), origin.y()}, factor)) return off;
     const QPoint at = mouse.point ? QPoint(static_cast<int>(mouse.point->x * factor),
                                            static_cast<int>(mouse.point->y * factor))
                                   : QPoint(control->width() / factor / 2 * factor,
                                            control->height() / factor / 2 * factor);
-    if (mouse.action == script::MouseLine::Action::Move) {
+    if (mouse.action == script::MouseCommand::Action::Move) {
         Qt::MouseButtons buttons;
-        for (const std::string& b : mouse.held) buttons |= *ButtonNamed(b);
+        for (const MouseButton b : mouse.held) buttons |= QtButtonOf(b);
         MouseEvent(control, QEvent::MouseMove, Qt::NoButton, buttons, at);
         return std::nullopt;
     }
-    return MouseButtonEvent(mouse.action == script::MouseLine::Action::Down, control,
-                            *ButtonNamed(mouse.button), mouse.button, at);
+    return MouseButtonEvent(mouse.action == script::MouseCommand::Action::Down, control,
+                            mouse.button, at);
 }
 
-SimSession::Error SimSession::MouseButtonEvent(bool down, QWidget* control, Qt::MouseButton button,
-                                               const std::string& buttonName, QPoint at) {
+SimSession::Error SimSession::MouseButtonEvent(bool down, QWidget* control, MouseButton button,
+                                               QPoint at) {
+    const Device& device = program_->Device();
+    const MouseButtons bit = ButtonBit(button);
     if (down) {
-        if (held_.testFlag(button)) return "the " + buttonName + " button is held already";
-        held_ |= button;
-        MouseEvent(control, QEvent::MouseButtonPress, button, held_, at);
+        if (device.MouseButtonHeld(button))
+            return script::refusal::ButtonHeldAlready(
+                std::string(script::NameOfMouseButton(button)));
+        MouseEvent(control, QEvent::MouseButtonPress, QtButtonOf(button),
+                   QtButtonsOf(device.MouseHeld() | bit), at);
     } else {
         // The toolkit delivers no release of a button it saw no press of.
-        if (!held_.testFlag(button)) return std::nullopt;
-        held_ &= ~Qt::MouseButtons(button);
-        MouseEvent(control, QEvent::MouseButtonRelease, button, held_, at);
+        if (!device.MouseButtonHeld(button)) return std::nullopt;
+        MouseEvent(control, QEvent::MouseButtonRelease, QtButtonOf(button),
+                   QtButtonsOf(static_cast<MouseButtons>(device.MouseHeld() & ~bit)), at);
     }
     return std::nullopt;
 }
@@ -310,24 +298,21 @@ void SimSession::MouseEvent(QWidget* control, QEvent::Type type, Qt::MouseButton
     QCoreApplication::sendEvent(control, &event);
 }
 
-SimSession::Error SimSession::Key(const Line& line) {
-    const std::vector<std::string>& w = line.words;
-    if (w.size() != 3 || (w[1] != "down" && w[1] != "up" && w[1] != "repeat"))
-        return "key takes down, up or repeat and a key";
-    const auto key = QtKeyNamed(w[2]);
-    if (!key) return "no key " + w[2];
+SimSession::Error SimSession::Run(const script::KeyCommand& c) {
+    using Action = script::KeyCommand::Action;
+    const int key = QtKeyOf(c.code);
     TForm1& form1 = program_->Form1();
-    if (w[1] == "repeat") {
+    if (c.action == Action::Repeat) {
         // A key the device does not know is never held: a plain press of its own.
-        program_->Device().KeyRepeat(VirtualKeyOfQtKey(*key).value_or(-1));
+        program_->Device().KeyRepeat(VirtualKeyOfQtKey(key).value_or(-1));
         return std::nullopt;
     }
-    if (w[1] == "down") {
+    if (c.action == Action::Down) {
         // Shortcuts are offered the key first, as the event loop does.
-        QKeyEvent probe(QEvent::ShortcutOverride, *key, Qt::NoModifier);
+        QKeyEvent probe(QEvent::ShortcutOverride, key, Qt::NoModifier);
         QCoreApplication::sendEvent(&form1, &probe);
         for (QAction* action : form1.actions())
-            if (action->isEnabled() && action->shortcut() == QKeySequence(*key)) {
+            if (action->isEnabled() && action->shortcut() == QKeySequence(key)) {
                 // The window never sees a key its shortcut takes; as any press, the key still
                 // stops a held key's repeat.
                 program_->Device().KeyDown(-1, 0);
@@ -336,40 +321,27 @@ SimSession::Error SimSession::Key(const Line& line) {
                 return std::nullopt;
             }
     }
-    QKeyEvent event(w[1] == "down" ? QEvent::KeyPress : QEvent::KeyRelease, *key, Qt::NoModifier);
+    QKeyEvent event(c.action == Action::Down ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                    Qt::NoModifier);
     QCoreApplication::sendEvent(&form1, &event);
     return std::nullopt;
 }
 
-SimSession::Error SimSession::AutoRepeat(const Line& line) {
-    const std::vector<std::string>& w = line.words;
-    Device& device = program_->Device();
-    if (w.size() == 2 && w[1] == "off") {
-        device.SetKeyRepeat(std::nullopt);
-        return std::nullopt;
-    }
-    constexpr long long kLongest = std::numeric_limits<int>::max();
-    const auto delay = w.size() == 3 ? Number(w[1], 1, kLongest) : std::nullopt;
-    const auto every = w.size() == 3 ? Number(w[2], 1, kLongest) : std::nullopt;
-    if (!delay || !every) return "autorepeat takes a delay and a period in ms, or off";
-    device.SetKeyRepeat(GameKeys::Repeat{static_cast<int>(*delay), static_cast<int>(*every)});
+SimSession::Error SimSession::Run(const script::AutoRepeatCommand& c) {
+    if (!c.timing)
+        program_->Device().SetKeyRepeat(std::nullopt);
+    else
+        program_->Device().SetKeyRepeat(GameKeys::Repeat{c.timing->delay, c.timing->every});
     return std::nullopt;
 }
 
-SimSession::Error SimSession::Print(const Line& line) {
-    using Printer = std::string (SimSession::*)();
+SimSession::Error SimSession::Run(const script::PrintCommand& c) {
     // What reads the game alone is the device's report; the rest is the desktop's own.
-    static const std::map<std::string, Printer, std::less<>> kPrinters = {
-        {"settings", &SimSession::PrintSettings}, {"window", &SimSession::PrintWindow}};
-    if (line.args() != 1)
-        return "print takes one of state, lit, buttons, readout, timers, settings, window";
-    if (const auto report = Report(program_->Device().Core(), line.words[1])) {
+    if (const auto report = Report(program_->Device().Core(), c.what)) {
         Emit(*report);
         return std::nullopt;
     }
-    const auto printer = kPrinters.find(line.words[1]);
-    if (printer == kPrinters.end()) return "nothing to print called " + line.words[1];
-    Emit((this->*printer->second)());
+    Emit(c.what == "settings" ? PrintSettings() : PrintWindow());
     return std::nullopt;
 }
 

@@ -5,8 +5,8 @@
 "use strict";
 
 (() => {
-  const WIDTH = 329;
-  const HEIGHT = 580;
+  // The device's size, as the module gives it (its picture's box).
+  let WIDTH = 0, HEIGHT = 0;
   const query = new URLSearchParams(location.search);
   const test = query.has("test");
   // With ?bench the page keeps how late each of its wake-ups came, for bench/web.
@@ -27,15 +27,13 @@
   const menuKeys = { F1: "about", F2: "readme", F3: "whatsnew", F4: "manual", Escape: "exit" };
   // "=" is the + key of the layouts that put + on Shift.
   const zoomKeys = { "+": 1, "=": 1, "-": -1 };
-  // The desktop's repeat: its usual delay, and 30 a second.
-  const REPEAT_DELAY = 500, REPEAT_EVERY = 33;
   const LONG_PRESS = 600;
 
   let M = null;            // the module
   let ended = false;
-  let frame = null;        // the canvas's ImageData
+  let frame = null;        // the device's frame, as ImageData
   const canvas = $("device");
-  const context = canvas.getContext("2d");
+  const drawing = KbDrawing(canvas);
 
   // ---- The clock the timers run on ----------------------------------------------------------
   const start = performance.now();
@@ -115,10 +113,13 @@
   // ---- The screen -----------------------------------------------------------------------------
   // The canvas reads the device's frame where it lies, in the module's memory; a grown memory
   // is a new buffer, and the view is made again.
-  function draw(x, y, w, h) {
+  function frameNow() {
     if (!frame || frame.data.buffer !== M.HEAPU8.buffer)
       frame = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, M._kb_frame(), WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
-    context.putImageData(frame, 0, 0, x, y, w, h);
+    return frame;
+  }
+  function draw(x, y, w, h) {
+    drawing.paint(frameNow(), x, y, w, h);
   }
 
   // One put of the box around every change: a put costs the browser about as much for a few
@@ -146,35 +147,87 @@
     if (at) readout.textContent = M.UTF8ToString(at);
   }
 
-  // Whole multiples of the device's pixels: as many as fit the window's device pixels until the
-  // player chooses with + and -, then the multiple chosen, or the largest that fits when that is
-  // smaller.
+  // The view (views.js) and its size: the device at the size the player chose with + and -, or
+  // the largest quarter step that fits the window until one is chosen (and the largest that
+  // fits when the one chosen does not); or the screen alone, as large as the window allows.
   let times = 1;
+  let view = KbViews.deviceView(1);
   const recordBar = $("record");
-  // The window's device pixels, less what is shown below the device.
+  // The window's CSS pixels, less what is shown below the device.
   function room() {
-    const ratio = window.devicePixelRatio || 1;
     const below = recordBar.hidden ? 0 : recordBar.offsetHeight;
-    return [Math.floor(innerWidth * ratio), Math.floor((innerHeight - below) * ratio)];
+    return [innerWidth, innerHeight - below];
   }
   function fit() {
-    const ratio = window.devicePixelRatio || 1;
+    KbViews.fitLauncher($("launcher"), coarse.matches);
+    if (!M) return;
     const [width, height] = room();
-    const fits = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
-    const chosen = M ? M._kb_stored_zoom() : 0;
+    const fits = M._kb_fitting_size(width, height);
+    const chosen = M._kb_stored_zoom();
     times = chosen ? Math.min(chosen, fits) : fits;
-    canvas.style.width = `${(WIDTH * times) / ratio}px`;
-    canvas.style.height = `${(HEIGHT * times) / ratio}px`;
+    view = viewName() === "screen" ? KbViews.screenView(width, height) : KbViews.deviceView(times);
+    document.body.dataset.view = view.name;
+    drawing.show(view, window.devicePixelRatio || 1, frameNow());
+    placeTools();
   }
   addEventListener("resize", fit);
   function zoom(step) {
-    if (M._kb_zoom_step(times, step, ...room())) fit();
+    if (view.name === "device" && M._kb_zoom_step(times, step, ...room())) fit();
   }
 
-  function toDevice(event) {
+  // The view chosen with the view button or V, kept; until then the screen view on a touch
+  // screen where the device's own screen would be shown under 300 CSS pixels wide (a phone),
+  // the device view everywhere else.
+  const coarse = matchMedia("(pointer: coarse)");
+  coarse.addEventListener("change", fit);
+  const VIEW = "View";
+  function viewName() {
+    const kept = M.kbHooks.get(VIEW);
+    if (kept === "screen" || kept === "device") return kept;
+    const [width, height] = room();
+    return coarse.matches && KbViews.LCD.w * M._kb_fitting_size(width, height) < 300 ? "screen" : "device";
+  }
+  function switchView() {
+    M.kbHooks.set(VIEW, view.name === "screen" ? "device" : "screen");
+    fit();
+  }
+
+  // The tools: the view and full-screen buttons, in the view's corner for them, or the window's.
+  const tools = $("tools");
+  function placeTools() {
     const r = canvas.getBoundingClientRect();
-    return [Math.floor(((event.clientX - r.left) * WIDTH) / r.width),
-            Math.floor(((event.clientY - r.top) * HEIGHT) / r.height)];
+    const at = view.tools;
+    tools.style.right = at ? `${innerWidth - r.right + at.right}px` : "8px";
+    tools.style.top = at ? `${r.top + at.top}px` : "8px";
+    $("view-button").setAttribute("aria-label", view.name === "screen" ? "Show the whole device" : "Show the screen alone");
+    $("view-button").dataset.view = view.name;
+  }
+  // A browser without the Fullscreen API for the page (a phone's that keeps it for videos) shows
+  // no button for it.
+  $("fullscreen-button").hidden = !document.fullscreenEnabled;
+  function fullScreen() {
+    if (!document.fullscreenEnabled) return;
+    const done = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+    if (done) done.catch((error) => console.warn("kernobrevo: no full screen:", error.message));
+  }
+  document.addEventListener("fullscreenchange", () => {
+    $("fullscreen-button").setAttribute("aria-pressed", String(!!document.fullscreenElement));
+  });
+  for (const [id, action] of [["view-button", switchView], ["fullscreen-button", fullScreen]])
+    $(id).addEventListener("click", () => {
+      action();
+      if (!canvas.hidden) canvas.focus();
+    });
+  const toolKeys = { v: switchView, f: fullScreen };
+
+  // The canvas's point of an event, in CSS pixels from its top-left.
+  function onCanvas(event) {
+    const r = canvas.getBoundingClientRect();
+    return [event.clientX - r.left, event.clientY - r.top];
+  }
+  // The device point under an event, or null where the view shows nothing of the device.
+  function toDevice(event) {
+    return KbViews.toDevice(view, ...onCanvas(event));
   }
 
   function showPicture(canvasId, name) {
@@ -371,6 +424,7 @@
     $("launcher").hidden = true;
     canvas.hidden = false;
     recordBar.hidden = !record;
+    tools.hidden = false;
     fit();
     canvas.focus();
     announce();
@@ -416,6 +470,7 @@
       handle(() => M._kb_exit());
       end();
       canvas.hidden = true;
+      tools.hidden = true;
       $("about").hidden = true;
       $("ended").hidden = false;
     },
@@ -499,13 +554,15 @@
     // A front-panel key is the button held, and the platform's repeats of it count for nothing;
     // a zoom key is one step a press. To the game either is a key it does not read.
     const code = panelCode(event), button = M._kb_panel_button(code), step = zoomKeys[event.key];
-    if (button >= 0 || step) event.preventDefault();
+    const tool = event.altKey || event.metaKey ? undefined : toolKeys[event.key.toLowerCase()];
+    if (button >= 0 || step || tool) event.preventDefault();
     if (event.repeat) return;
     handle(() => {
       M._kb_key(1, -1, 0);
       if (button >= 0) M._kb_panel_key(1, button);
     });
     if (step) zoom(step);
+    if (tool) tool();
     if (M._kb_menu_from_keyboard(code, event.shiftKey)) {
       const r = canvas.getBoundingClientRect();
       openMenu(r.left + r.width / 2, r.top + r.height / 2);
@@ -524,11 +581,8 @@
     handle(() => M._kb_panel_key(0, button));
   });
 
-  // ---- The mouse, and touches on the pad and HIT ----------------------------------------------
+  // ---- The mouse, and touches -------------------------------------------------------------------
   const BUTTONS = [0, 2, 1]; // the page's button numbers: left, middle, right
-  // The movement pad with its two arrows either side, and the HIT button.
-  const PAD = { x: 50, y: 442, w: 66, h: 63, middle: 83 };
-  const inside = (b, x, y) => x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
   const touches = new Map();
   let longPress = null;
 
@@ -544,55 +598,86 @@
 
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 
+  // The mouse reaches the device's own points; where the view shows none (around the screen
+  // view's pieces), the device's body, as beside its controls.
+  function mouseAt(event) {
+    const point = toDevice(event);
+    if (!point) return [Control.base, MIDDLE, MIDDLE];
+    return [M._kb_control_at(...point), ...point];
+  }
+
   canvas.addEventListener("pointerdown", (event) => {
     canvas.focus();
     event.preventDefault();
-    const [x, y] = toDevice(event);
     if (event.pointerType === "touch") {
-      touchDown(event, x, y);
+      touchDown(event);
       return;
     }
     canvas.setPointerCapture(event.pointerId);
-    mouse(Mouse.down, M._kb_control_at(x, y), BUTTONS[event.button] ?? 0, x, y);
+    const [control, x, y] = mouseAt(event);
+    mouse(Mouse.down, control, BUTTONS[event.button] ?? 0, x, y);
   });
 
   canvas.addEventListener("pointerup", (event) => {
     event.preventDefault();
-    const [x, y] = toDevice(event);
     if (event.pointerType === "touch") {
       touchUp(event);
       return;
     }
-    const answer = mouse(Mouse.up, M._kb_control_at(x, y), BUTTONS[event.button] ?? 0, x, y);
+    const [control, x, y] = mouseAt(event);
+    const answer = mouse(Mouse.up, control, BUTTONS[event.button] ?? 0, x, y);
     if (answer === Answer.menu) openMenu(event.clientX, event.clientY);
   });
 
   canvas.addEventListener("pointercancel", (event) => { if (event.pointerType === "touch") touchUp(event); });
+  canvas.addEventListener("pointermove", (event) => { if (event.pointerType === "touch") touchMove(event); });
 
-  // A touch on the pad or on HIT is the key held; on a front-panel button it is the left button;
-  // held still elsewhere on the device, it opens the menu.
-  function touchDown(event, x, y) {
+  // What a finger can reach in the view shown (touch.js).
+  const touchControls = [["pad", null], ["hit", Control.hit], ["gamea", Control.gamea], ["gameb", Control.gameb],
+                         ["time", Control.time], ["acl", Control.acl], ["alarm", Control.alarm]];
+  function touchAreas() {
+    return KbTouch.areas(view, touchControls.map(([name, control]) => ({ name, box: control === null ? KbTouch.PAD : box(control) })));
+  }
+  const padKey = (x) => (x < KbTouch.padMiddle(view) ? VK_LEFT : VK_RIGHT);
+  function pressKey(touch, key) {
+    touch.key = key;
+    touch.physical = physicalOf(`touch-${key}`);
+    handle(() => M._kb_key(1, key, touch.physical));
+  }
+
+  // A finger on the pad or on HIT is the key held; on a front-panel button it is the left
+  // button; held still clear of every control, it opens the menu.
+  function touchDown(event) {
     canvas.setPointerCapture(event.pointerId);
-    const hit = box(Control.hit);
-    let touch;
-    if (inside(PAD, x, y)) touch = { key: x < PAD.middle ? VK_LEFT : VK_RIGHT };
-    else if (inside(hit, x, y)) touch = { key: VK_CONTROL };
-    else {
-      const control = M._kb_control_at(x, y);
-      if (control <= Control.acl) {
-        touch = { control };
-        mouse(Mouse.down, control, 0, x, y);
-      } else {
-        touch = {};
-        cancel(longPress);
-        longPress = later(() => { longPress = null; openMenu(event.clientX, event.clientY); }, LONG_PRESS);
-      }
-    }
-    if (touch.key !== undefined) {
-      touch.physical = physicalOf(`touch-${touch.key}`);
-      handle(() => M._kb_key(1, touch.key, touch.physical));
+    const [x, y] = onCanvas(event);
+    const { target, clear } = KbTouch.find(touchAreas(), x, y);
+    const touch = {};
+    const control = target && Object.fromEntries(touchControls)[target.name];
+    if (target && target.name === "pad") {
+      touch.pad = true;
+      pressKey(touch, padKey(x));
+    } else if (control === Control.hit) {
+      pressKey(touch, VK_CONTROL);
+    } else if (control !== undefined && control !== null && control <= Control.acl) {
+      touch.control = control;
+      handle(() => M._kb_mouse(Mouse.down, control, 0, MIDDLE, MIDDLE, 0));
+    } else if (clear) {
+      cancel(longPress);
+      longPress = later(() => { longPress = null; openMenu(event.clientX, event.clientY); }, LONG_PRESS);
+      touch.waits = true;
     }
     touches.set(event.pointerId, touch);
+  }
+
+  // A finger sliding on the pad rocks it over as it crosses the middle: one arrow let go, the
+  // other pressed.
+  function touchMove(event) {
+    const touch = touches.get(event.pointerId);
+    if (!touch || !touch.pad) return;
+    const key = padKey(onCanvas(event)[0]);
+    if (key === touch.key) return;
+    handle(() => M._kb_key(0, touch.key, touch.physical));
+    pressKey(touch, key);
   }
 
   function touchUp(event) {
@@ -600,10 +685,8 @@
     if (!touch) return;
     touches.delete(event.pointerId);
     if (touch.key !== undefined) handle(() => M._kb_key(0, touch.key, touch.physical));
-    else if (touch.control !== undefined) {
-      const b = box(touch.control);
-      handle(() => M._kb_mouse(Mouse.up, touch.control, 0, b.w >> 1, b.h >> 1, 0));
-    } else {
+    else if (touch.control !== undefined) handle(() => M._kb_mouse(Mouse.up, touch.control, 0, MIDDLE, MIDDLE, 0));
+    else if (touch.waits) {
       cancel(longPress);
       longPress = null;
     }
@@ -680,6 +763,7 @@
   async function boot() {
     const [module, pack] = await Promise.all([KernoBrevo(), picturePack().catch(() => null)]);
     M = module;
+    [WIDTH, HEIGHT] = [M._kb_control_box(Control.base, 2), M._kb_control_box(Control.base, 3)];
     const at = pack ? M._malloc(pack.length) : 0;
     if (pack) M.HEAPU8.set(pack, at);
     const started = pack && M._kb_start(at, pack.length, test ? 1 : 0);
@@ -688,11 +772,13 @@
       fail();
       return;
     }
-    M._kb_set_repeat(REPEAT_DELAY, REPEAT_EVERY);
+    // The desktop's usual repeat, as the device names it.
+    M._kb_set_repeat(M._kb_usual_repeat(0), M._kb_usual_repeat(1));
     if (record) M._kb_record();
     M._kb_settle();
     draw(0, 0, WIDTH, HEIGHT);
     showLauncher();
+    fit();
     // The samples are wanted at PLAY, not for the launcher: fetched once it is on the screen.
     samplesFetched = new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(fetchSamples()))));
     rearm();
@@ -703,7 +789,31 @@
   // What a test reads of the device; with ?test the device also runs on a virtual clock that
   // the test moves, as the simulator's does.
   function exposeTests() {
-    window.kbTest = { print: (what) => M.UTF8ToString(M.ccall("kb_print", "number", ["string"], [what])) };
+    window.kbTest = {
+      print: (what) => M.UTF8ToString(M.ccall("kb_print", "number", ["string"], [what])),
+      // The page's point of the middle of device pixel (x, y) in the view shown, or null.
+      point: (x, y) => {
+        const b = KbViews.onCanvas(view, { x, y, w: 1, h: 1 });
+        const r = canvas.getBoundingClientRect();
+        return b && [r.left + b.x + b.w / 2, r.top + b.y + b.h / 2];
+      },
+      view: () => view.name,
+      // The pieces of the view on the canvas, in its pixels, and a box of the canvas as a PNG.
+      pieces: () => drawing.pieces(),
+      canvasPng: (x, y, w, h) => {
+        const part = document.createElement("canvas");
+        part.width = w;
+        part.height = h;
+        part.getContext("2d").drawImage(canvas, x, y, w, h, 0, 0, w, h);
+        return part.toDataURL("image/png");
+      },
+      // The controls' pictures and touch areas on the page.
+      touchAreas: () => {
+        const r = canvas.getBoundingClientRect();
+        const page = (b) => ({ x: r.left + b.x, y: r.top + b.y, w: b.w, h: b.h });
+        return touchAreas().map(({ name, picture, area }) => ({ name, picture: page(picture), area: page(area) }));
+      },
+    };
     if (lateness) window.kbTest.lateness = () => lateness.splice(0);
     if (!test) return;
     Object.assign(window.kbTest, {

@@ -3,19 +3,19 @@
 // taken as the simulator takes them; the menu, the windows, the stored settings' print, `shot`,
 // `screen` and `zoom` are the desktop's alone, and are refused as the simulator refuses a
 // command it does not know.
+#include "device/device_geometry.h"
 #include "game/key_codes.h"
-#include "sim/script_words.h"
+#include "script/command.h"
+#include "script/errors.h"
+#include "script/numbers.h"
 #include "web/web_device.h"
 
 #include <emscripten/emscripten.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,39 +24,64 @@
 
 namespace {
 
-using kb::script::Number;
-using kb::script::Rest;
-using kb::script::Words;
+namespace script = kb::script;
+using Error = std::optional<std::string>;
 
-using kb::script::kMaxClock;
-using kb::script::kMaxWait;
-// The device's virtual-key code of a key named as the simulator names it; -1 for a code of no
-// key the device reads (the desktop's key table knows the letters, the digits and these).
-std::optional<int> KeyNamed(const std::string& name, bool& menuKey) {
-    const auto code = kb::script::KeyCodeOf(name);
-    if (!code) return std::nullopt;
-    const int c = *code;
-    menuKey = c == kb::vk::Escape || (c >= kb::vk::F1 && c <= kb::vk::F4);
+// The device's virtual-key code of a key as the device reads it; -1 for a code of no key the
+// device reads (the desktop's key table knows the letters, the digits and these).
+int DeviceCodeOf(int c) {
     const bool known = kb::IsGameKey(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
     return known ? c : -1;
 }
 
-std::optional<int> ButtonNamed(const std::string& name) {
-    if (name == "left") return KB_LEFT;
-    if (name == "right") return KB_RIGHT;
-    if (name == "middle") return KB_MIDDLE;
-    return std::nullopt;
+// The menu's keys act on the desktop's windows.
+bool IsMenuKey(int c) {
+    return c == kb::vk::Escape || (c >= kb::vk::F1 && c <= kb::vk::F4);
+}
+
+int ButtonOf(kb::MouseButton button) {
+    switch (button) {
+    case kb::MouseButton::Left:
+        return KB_LEFT;
+    case kb::MouseButton::Right:
+        return KB_RIGHT;
+    case kb::MouseButton::Middle:
+        break;
+    }
+    return KB_MIDDLE;
+}
+
+// The page's number of a control: the script's table is in that order.
+int ControlNumberOf(std::string_view hotspot) {
+    const auto controls = script::Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].hotspot == hotspot) return static_cast<int>(i);
+    return KB_BASE;
 }
 
 class Driver {
 public:
-    std::optional<std::string> Execute(const std::string& rawLine);
+    Error Execute(const std::string& rawLine);
+
+    Error Run(const script::ClockCommand& c);
+    Error Run(const script::WaitCommand& c);
+    Error Run(const script::PrintCommand& c);
+    Error Run(const script::TraceCommand& c);
+    Error Run(const script::MouseCommand& c);
+    Error Run(const script::KeyCommand& c);
+    Error Run(const script::AutoRepeatCommand& c);
+    Error Run(const script::SelectCommand& c);
+    Error Run(const script::PlayCommand& c);
+    // The desktop's alone (the screen, the menu, pictures, the zoom): refused as the simulator
+    // refuses a command it does not know.
+    template <typename Desktop> Error Run(const Desktop&) {
+        return script::refusal::UnknownCommand(command_);
+    }
 
 private:
-    std::optional<std::string> Mouse(const std::vector<std::string>& w);
-    std::optional<std::string> Key(const std::vector<std::string>& w);
     void Flush() { std::cout << kb_take_trace() << std::flush; }
 
+    std::string command_;
     // The launcher shows the stored choice, if it is an entry's.
     int entry_ = kb_stored_sound_mode() >= KB_WINDOWS_MM && kb_stored_sound_mode() <= KB_NO_SOUND
                      ? kb_stored_sound_mode()
@@ -66,138 +91,115 @@ private:
     // outside the screen's coordinates: off the screen until PLAY, then in the middle of the
     // simulator's screen (its default size: `screen` is the desktop's alone), and wherever a
     // drag of the picture takes it.
-    kb::script::Place window_{-400, 0};
-    kb::script::Place dragOffset_;
+    script::Place window_{-400, 0};
+    script::Place dragOffset_;
 };
 
-constexpr kb::script::Place kPlayedWindow{(1024 - 329) / 2, (768 - 580) / 2};
+constexpr script::Place kPlayedWindow{(1024 - kb::device_geometry::kWidth) / 2,
+                                      (768 - kb::device_geometry::kHeight) / 2};
 
-std::optional<std::string> Driver::Execute(const std::string& rawLine) {
-    const std::string line = rawLine.substr(0, rawLine.find_last_not_of(" \t\r\n\v\f") + 1);
-    const auto w = Words(line);
-    if (w.empty() || w[0][0] == '#') return std::nullopt;
-    const std::string& cmd = w[0];
-    const auto args = w.size() - 1;
-    std::optional<std::string> error;
-    if (cmd == "clock") {
-        if (args != 1) return "clock takes HH:MM:SS.mmm";
-        const auto t = kb::script::ParseTimeOfDay(w[1]);
-        if (!t) return "not a time of day: " + w[1];
-        kb_set_clock(t->hour, t->minute, t->second, t->millisecond);
-    } else if (cmd == "wait") {
-        const auto ms = args == 1 ? Number(w[1], 0, kMaxWait) : std::nullopt;
-        if (!ms) return "wait takes a number of milliseconds from 0 to 10^12";
-        if (static_cast<long long>(kb_now()) + *ms > kMaxClock)
-            return "wait would carry the clock past 10^15 ms";
-        kb_wait(static_cast<double>(*ms));
-    } else if (cmd == "print") {
-        if (args != 1)
-            return "print takes one of state, lit, buttons, readout, timers, settings, window";
-        const char* text = kb_print(w[1].c_str());
-        if (!text) return "nothing to print called " + w[1];
-        Flush();
-        std::cout << text << '\n';
-    } else if (cmd == "trace") {
-        if (args != 1 || (w[1] != "on" && w[1] != "off")) return "trace takes on or off";
-        kb_trace(w[1] == "on");
-    } else if (cmd == "mouse") {
-        error = Mouse(w);
-    } else if (cmd == "key") {
-        error = Key(w);
-    } else if (cmd == "autorepeat") {
-        if (args == 1 && w[1] == "off") {
-            kb_set_repeat(0, 0);
-        } else {
-            constexpr long long kLongest = std::numeric_limits<int>::max();
-            const auto delay = args == 2 ? Number(w[1], 1, kLongest) : std::nullopt;
-            const auto every = args == 2 ? Number(w[2], 1, kLongest) : std::nullopt;
-            if (!delay || !every) return "autorepeat takes a delay and a period in ms, or off";
-            kb_set_repeat(static_cast<int>(*delay), static_cast<int>(*every));
-        }
-    } else if (cmd == "select") {
-        static const std::map<std::string, int> entries = {{"Windows MM", KB_WINDOWS_MM},
-                                                           {"DirectSound", KB_DIRECTSOUND},
-                                                           {"(no sound)", KB_NO_SOUND}};
-        const std::string text = Rest(line);
-        if (text.empty()) return "select takes the text of an entry";
-        const auto it = entries.find(text);
-        if (it == entries.end()) return "no entry " + text + " in the sound list";
-        entry_ = it->second;
-    } else if (cmd == "play") {
-        if (args != 0) return "play takes nothing";
-        if (played_ || entry_ < 0) return std::nullopt;
-        played_ = true;
-        if (!kb_play(entry_)) {
-            Flush();
-            std::cout << "message @" << static_cast<long long>(kb_now()) << ' '
-                      << kb_sound_folder_broken_message() << "\nexit @"
-                      << static_cast<long long>(kb_now()) << '\n';
-            std::exit(0);
-        }
-        window_ = kPlayedWindow;
-    } else {
-        return "unknown command " + cmd;
-    }
+Error Driver::Execute(const std::string& rawLine) {
+    const auto line = script::ReadLine(rawLine);
+    if (!line) return std::nullopt;
+    const auto parsed = script::Parse(*line);
+    if (const auto* refused = std::get_if<std::string>(&parsed)) return *refused;
+    command_ = line->words[0];
+    Error error = std::visit([this](const auto& command) { return Run(command); },
+                             std::get<script::Command>(parsed));
     Flush();
     return error;
 }
 
-std::optional<int> ControlNamed(const std::string& name) {
-    static const std::map<std::string, int> controls = {
-        {"gamea", KB_GAMEA}, {"gameb", KB_GAMEB},   {"time", KB_TIME},
-        {"acl", KB_ACL},     {"alarm", KB_ALARM},   {"movement", KB_MOVEMENT},
-        {"hit", KB_HIT},     {"screen", KB_SCREEN}, {"base", KB_BASE}};
-    const auto c = controls.find(name);
-    return c == controls.end() ? std::nullopt : std::optional<int>(c->second);
+Error Driver::Run(const script::ClockCommand& c) {
+    kb_set_clock(c.time.hour, c.time.minute, c.time.second, c.time.millisecond);
+    return std::nullopt;
 }
 
-std::optional<std::string> Driver::Mouse(const std::vector<std::string>& w) {
-    using kb::script::MouseLine;
-    using kb::script::Place;
-    const auto originOf = [this](int control) {
-        return Place{window_.x + kb_control_box(control, 0),
-                     window_.y + kb_control_box(control, 1)};
-    };
-    const auto read =
-        kb::script::ReadMouseLine(w, [&](const std::string& name) -> std::optional<Place> {
-            const auto control = ControlNamed(name);
-            return control ? std::optional<Place>(originOf(*control)) : std::nullopt;
-        });
-    if (const auto* error = std::get_if<std::string>(&read)) return *error;
-    const auto& mouse = std::get<MouseLine>(read);
-    const int control = *ControlNamed(mouse.control);
+Error Driver::Run(const script::WaitCommand& c) {
+    if (static_cast<long long>(kb_now()) + c.ms > script::kMaxClock)
+        return script::refusal::WaitPastClock();
+    kb_wait(static_cast<double>(c.ms));
+    return std::nullopt;
+}
+
+Error Driver::Run(const script::PrintCommand& c) {
+    // The stored settings and the windows are the desktop's.
+    const char* text = kb_print(c.what.c_str());
+    if (!text) return script::refusal::NoSuchPrint(c.what);
+    Flush();
+    std::cout << text << '\n';
+    return std::nullopt;
+}
+
+Error Driver::Run(const script::TraceCommand& c) {
+    kb_trace(c.on);
+    return std::nullopt;
+}
+
+Error Driver::Run(const script::AutoRepeatCommand& c) {
+    if (c.timing)
+        kb_set_repeat(c.timing->delay, c.timing->every);
+    else
+        kb_set_repeat(0, 0);
+    return std::nullopt;
+}
+
+Error Driver::Run(const script::SelectCommand& c) {
+    entry_ = static_cast<int>(c.entry);
+    return std::nullopt;
+}
+
+Error Driver::Run(const script::PlayCommand&) {
+    if (played_ || entry_ < 0) return std::nullopt;
+    played_ = true;
+    if (!kb_play(entry_)) {
+        Flush();
+        std::cout << "message @" << static_cast<long long>(kb_now()) << ' '
+                  << kb_sound_folder_broken_message() << "\nexit @"
+                  << static_cast<long long>(kb_now()) << '\n';
+        std::exit(0);
+    }
+    window_ = kPlayedWindow;
+    return std::nullopt;
+}
+
+Error Driver::Run(const script::MouseCommand& mouse) {
+    using script::MouseCommand;
+    using script::Place;
+    const int control = ControlNumberOf(mouse.hotspot);
+    const Place origin{window_.x + kb_control_box(control, 0),
+                       window_.y + kb_control_box(control, 1)};
+    if (auto off = script::PointOffScreen(mouse, origin, 1)) return off;
     const Place at =
         mouse.point.value_or(Place{kb_control_box(control, 2) / 2, kb_control_box(control, 3) / 2});
-    const Place origin = originOf(control);
     const Place onScreen{origin.x + at.x, origin.y + at.y};
     const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-    if (mouse.action == MouseLine::Action::Move) {
+    if (mouse.action == MouseCommand::Action::Move) {
         int held = 0;
-        for (const std::string& b : mouse.held) held |= 1 << *ButtonNamed(b);
+        for (const kb::MouseButton b : mouse.held) held |= 1 << ButtonOf(b);
         if (kb_mouse(KB_MOUSE_MOVE, control, KB_LEFT, x, y, held) == KB_MOUSE_DRAGS)
             window_ = {onScreen.x - dragOffset_.x, onScreen.y - dragOffset_.y};
         return std::nullopt;
     }
-    const bool down = mouse.action == MouseLine::Action::Down;
+    const bool down = mouse.action == MouseCommand::Action::Down;
     const int answer =
-        kb_mouse(down ? KB_MOUSE_DOWN : KB_MOUSE_UP, control, *ButtonNamed(mouse.button), x, y, 0);
-    if (answer == KB_MOUSE_HELD_ALREADY) return "the " + mouse.button + " button is held already";
+        kb_mouse(down ? KB_MOUSE_DOWN : KB_MOUSE_UP, control, ButtonOf(mouse.button), x, y, 0);
+    if (answer == KB_MOUSE_HELD_ALREADY)
+        return script::refusal::ButtonHeldAlready(
+            std::string(script::NameOfMouseButton(mouse.button)));
     if (answer == KB_MOUSE_GRABS) dragOffset_ = {onScreen.x - window_.x, onScreen.y - window_.y};
     return std::nullopt;
 }
 
-std::optional<std::string> Driver::Key(const std::vector<std::string>& w) {
-    if (w.size() != 3 || (w[1] != "down" && w[1] != "up" && w[1] != "repeat"))
-        return "key takes down, up or repeat and a key";
-    bool menuKey = false;
-    const auto code = KeyNamed(w[2], menuKey);
-    if (!code) return "no key " + w[2];
-    // The menu's keys act on the desktop's windows.
-    if (menuKey && w[1] == "down") return "unknown command key down " + w[2];
-    if (w[1] == "repeat")
-        kb_key_repeat(*code);
+Error Driver::Run(const script::KeyCommand& c) {
+    using Action = script::KeyCommand::Action;
+    if (IsMenuKey(c.code) && c.action == Action::Down)
+        return script::refusal::UnknownCommand("key down " + c.name);
+    const int code = DeviceCodeOf(c.code);
+    if (c.action == Action::Repeat)
+        kb_key_repeat(code);
     else
-        kb_key(w[1] == "down", *code, 0);
+        kb_key(c.action == Action::Down, code, 0);
     return std::nullopt;
 }
 
@@ -222,7 +224,9 @@ int main() {
     // Built once the device is, since the launcher reads the store.
     Driver driver;
     std::string line;
-    for (int number = 1; std::getline(std::cin, line); ++number) {
+    kb::script::LineSource lines;
+    int number = 0;
+    while (lines.Next(std::cin, line, number)) {
         if (const auto error = driver.Execute(line)) {
             std::cout.flush();
             std::cerr << "kernobrevo-sim: line " << number << ": " << *error << '\n';

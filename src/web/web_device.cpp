@@ -7,13 +7,14 @@
 
 #include "device/accessible_text.h"
 #include "device/device.h"
-#include "device/hotspots.h"
+#include "device/device_geometry.h"
 #include "device/pad_mapping.h"
 #include "device/panel_keys.h"
 #include "device/recorder.h"
 #include "device/report.h"
-#include "device/zoom.h"
+#include "device/zoom_steps.h"
 #include "screen/compositor.h"
+#include "script/names.h"
 #include "settings/setting_names.h"
 #include "sound/recording_sound_library.h"
 #include "web/picture_pack.h"
@@ -32,20 +33,17 @@
 namespace kb {
 namespace {
 
-constexpr int kWidth = 329;
-constexpr int kHeight = 580;
+constexpr int kWidth = device_geometry::kWidth;
+constexpr int kHeight = device_geometry::kHeight;
 constexpr double kMiddle = -1e9;
 
-// The front panel's controls by KbControl, as the device names them.
-constexpr std::array<std::string_view, KB_BASE + 1> kControls = {
-    "Puls_GameA",  "Puls_GameB", "Puls_Time", "Sh_ACL",        "Sh_Alarm",
-    "Sh_Movement", "Puls_Hit",   "Sh_screen", Device::kPicture};
+// The controls by KbControl, as the device names them: the script's table is in that order.
+std::string_view ControlOf(int control) {
+    return script::Controls()[static_cast<std::size_t>(control)].hotspot;
+}
 
 Rect BoxOf(int control) {
-    const std::string_view name = kControls[static_cast<std::size_t>(control)];
-    for (const HotspotSpec& spot : Hotspots())
-        if (spot.name == name) return spot.box;
-    return {0, 0, kWidth, kHeight};
+    return device_geometry::BoxOf(ControlOf(control));
 }
 
 MouseButton ButtonOf(int button) {
@@ -70,10 +68,7 @@ struct Run {
         clock.Attach(device.Clockwork());
         device.Clockwork().onRun = [this](const Timer& t) {
             if (!tracing) return;
-            for (const Timer* g : device.Core().GameTimers())
-                if (g == &t)
-                    Trace("timer @" + std::to_string(device.Timers().Now()) + " " +
-                          g->Name().data());
+            if (const auto line = device.TraceLine(t)) Trace(*line);
         };
         device.SetKeyRepeat(std::nullopt);
         // The page shows the launcher itself, as the desktop's first activation does.
@@ -128,8 +123,6 @@ struct Run {
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight * 4);
     std::vector<Rect> changed;
     std::vector<web::WebSoundLibrary::Call> calls;
-    // The buttons the page holds down on the device, for the press of one already held.
-    MouseButtons held = 0;
     bool played = false;
     PadMapping pads;
     std::string readout;
@@ -171,13 +164,8 @@ EMSCRIPTEN_KEEPALIVE double kb_next_due() {
 
 EMSCRIPTEN_KEEPALIVE void kb_catch_up(double now) {
     const auto ms = static_cast<kb::Millis>(now);
-    kb::Scheduler& timers = run->device.Clockwork();
-    if (ms <= timers.Now()) return;
-    // A run recorded is replayed with every timer at its own millisecond, so it is played so.
-    if (run->recordingStarted)
-        timers.AdvanceTo(ms);
-    else
-        timers.CatchUpTo(ms);
+    if (ms <= run->device.Timers().Now()) return;
+    run->device.CatchUpTo(ms);
 }
 
 EMSCRIPTEN_KEEPALIVE void kb_wait(double ms) {
@@ -207,6 +195,11 @@ EMSCRIPTEN_KEEPALIVE void kb_set_repeat(int delay, int every) {
         run->device.SetKeyRepeat(kb::GameKeys::Repeat{delay, every});
 }
 
+EMSCRIPTEN_KEEPALIVE int kb_usual_repeat(int field) {
+    constexpr kb::GameKeys::Repeat usual = kb::GameKeys::kUsualRepeat;
+    return field == 0 ? usual.delay : usual.every;
+}
+
 EMSCRIPTEN_KEEPALIVE void kb_pad(int pad, int control, int value) {
     if (control < 0 || control > static_cast<int>(kb::PadControl::LeftStickX)) return;
     for (const kb::PadAction& a : run->pads.Set(pad, static_cast<kb::PadControl>(control), value))
@@ -232,22 +225,28 @@ EMSCRIPTEN_KEEPALIVE void kb_panel_key(bool down, int button) {
 }
 
 EMSCRIPTEN_KEEPALIVE bool kb_menu_from_keyboard(int code, bool shift) {
-    // As a right click opens nothing while a front-panel button is held.
-    return kb::OpensMenu(code, shift) && !run->device.PanelKeyHeld() && run->held == 0;
+    return kb::OpensMenu(code, shift) && run->device.MenuKeyMayOpen(run->device.MouseHeld());
 }
 
-EMSCRIPTEN_KEEPALIVE int kb_stored_zoom() {
-    if (!kb::web::StoredText(kb::setting::Zoom)) return 0;
-    return run->device.StoredZoom();
+EMSCRIPTEN_KEEPALIVE double kb_stored_zoom() {
+    const auto text = kb::web::StoredText(kb::setting::Zoom);
+    if (!text) return 0;
+    // A kept value that is no size reads as 1, as the desktop reads it.
+    return kb::zoom::ParseSize(*text).value_or(kb::setting::ZoomDefault);
 }
 
-EMSCRIPTEN_KEEPALIVE int kb_zoom_step(int shown, int step, int width, int height) {
-    const int next = kb::zoom::Stepped(shown, step, kb::zoom::LargestFitting(width, height));
+EMSCRIPTEN_KEEPALIVE double kb_fitting_size(double width, double height) {
+    return kb::zoom::LargestFittingSize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE double kb_zoom_step(double shown, int step, double width, double height) {
+    const double next =
+        kb::zoom::SteppedSize(shown, step, kb::zoom::LargestFittingSize(width, height));
     if (next == shown) return 0;
-    // A fit larger than the largest factor (a very large window) steps down to that factor.
-    const int factor = std::min(next, kb::zoom::kLargest);
-    run->device.StoreZoom(factor);
-    return factor;
+    // A fit larger than the keys go (a very large window) steps down to the largest they reach.
+    const double size = std::min(next, kb::zoom::kLargestStepped);
+    kb::web::StoreText(kb::setting::Zoom, kb::zoom::SizeText(size));
+    return size;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kb_readout_change() {
@@ -292,7 +291,7 @@ EMSCRIPTEN_KEEPALIVE int kb_mouse(int action, int control, int button, int x, in
                                   int heldButtons) {
     if (control < 0 || control > KB_BASE) return KB_MOUSE_DONE;
     kb::Run& r = *run;
-    const std::string_view name = kb::kControls[static_cast<std::size_t>(control)];
+    const std::string_view name = kb::ControlOf(control);
     if (action == KB_MOUSE_MOVE) {
         kb::MouseButtons held = 0;
         for (int b : {KB_LEFT, KB_RIGHT, KB_MIDDLE})
@@ -302,17 +301,17 @@ EMSCRIPTEN_KEEPALIVE int kb_mouse(int action, int control, int button, int x, in
     const kb::MouseButton pressed = kb::ButtonOf(button);
     const kb::MouseButtons bit = kb::ButtonBit(pressed);
     if (action == KB_MOUSE_DOWN) {
-        if (r.held & bit) return KB_MOUSE_HELD_ALREADY;
-        r.held |= bit;
-        const kb::Rect box = kb::BoxOf(control);
-        const kb::Point at = x <= kb::kMiddle ? kb::Point{box.w / 2, box.h / 2} : kb::Point{x, y};
-        return r.device.MouseDown(name, pressed, at, r.held).grabsPicture ? KB_MOUSE_GRABS
-                                                                          : KB_MOUSE_DONE;
+        if (r.device.MouseButtonHeld(pressed)) return KB_MOUSE_HELD_ALREADY;
+        const auto middle = kb::device_geometry::MiddleOf(name);
+        const kb::Point at = x <= kb::kMiddle ? kb::Point{middle.x, middle.y} : kb::Point{x, y};
+        const kb::MouseButtons held = r.device.MouseHeld() | bit;
+        return r.device.MouseDown(name, pressed, at, held).grabsPicture ? KB_MOUSE_GRABS
+                                                                        : KB_MOUSE_DONE;
     }
     // No release comes of a button the page saw no press of.
-    if (!(r.held & bit)) return KB_MOUSE_DONE;
-    r.held &= static_cast<kb::MouseButtons>(~bit);
-    return r.device.MouseUp(name, pressed, r.held).opensMenu ? KB_MOUSE_MENU : KB_MOUSE_DONE;
+    if (!r.device.MouseButtonHeld(pressed)) return KB_MOUSE_DONE;
+    const auto held = static_cast<kb::MouseButtons>(r.device.MouseHeld() & ~bit);
+    return r.device.MouseUp(name, pressed, held).opensMenu ? KB_MOUSE_MENU : KB_MOUSE_DONE;
 }
 
 EMSCRIPTEN_KEEPALIVE int kb_settle() {

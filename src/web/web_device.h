@@ -57,6 +57,8 @@ void kb_key_repeat(int code);
 void kb_release_keys();
 // The program's own repeats of a held game key; a delay of 0 sends none.
 void kb_set_repeat(int delay, int every);
+// Field 0 (the delay) or 1 (the period) of the desktop's usual repeat, in ms.
+int kb_usual_repeat(int field);
 
 // The state of control `control` (a PadControl of pad_mapping.h, by its number) on game
 // controller `pad`: a button's 0 or 1, the stick's -32768 to 32767; the game sees only what
@@ -72,11 +74,14 @@ void kb_panel_key(bool down, int button);
 // is held.
 bool kb_menu_from_keyboard(int code, bool shift);
 
-// The zoom the player chose, kept in the store; 0 when none was ever kept.
-int kb_stored_zoom();
-// A step (+1 or -1) of the zoom from the multiple `shown`, in a room of width × height
-// pixels: the factor now kept and to be shown, or 0 when the step changes nothing.
-int kb_zoom_step(int shown, int step, int width, int height);
+// The size the player chose (a quarter step from 0.5 to 4, in CSS pixels a device pixel),
+// kept in the store; 0 when none was ever kept.
+double kb_stored_zoom();
+// The largest quarter step at which the whole device fits a room of width × height CSS pixels.
+double kb_fitting_size(double width, double height);
+// A quarter step (+1 or -1) of the size from `shown`, in a room of width × height CSS pixels:
+// the size now kept and to be shown, or 0 when the step changes nothing.
+double kb_zoom_step(double shown, int step, double width, double height);
 
 // What a screen reader is to say of the readout (accessible_text.h), once it has settled on a
 // text other than the one this last gave; null otherwise.

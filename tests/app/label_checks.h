@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/design_faces.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -39,7 +41,7 @@ inline void ExpectLabelLooks(const QLabel* label, const LabelCase& c) {
         EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
     }
     EXPECT_FALSE(label->text().isEmpty());
-    EXPECT_EQ(label->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(label->font().family(), TextFamily());
     EXPECT_EQ(label->font().pixelSize(), c.pixelSize);
     EXPECT_EQ(label->font().bold(), c.bold);
     EXPECT_EQ(label->font().underline(), c.underline);

@@ -1,4 +1,5 @@
 // The launcher's controls: labels, links, PLAY, the sound list, the picture.
+#include "app/design_faces.h"
 #include "app/links.h"
 #include "label_checks.h"
 #include "program_fixture.h"
@@ -98,7 +99,7 @@ TEST_F(LauncherWindow, PlayIsABoldHandCursorButtonOutOfTheTabOrder) {
     const QPushButton* play = Splash().Puls_Play;
     EXPECT_EQ(play->text(), QStringLiteral("- PLAY -"));
     EXPECT_EQ(play->geometry(), QRect(102, 368, 65, 25));
-    EXPECT_EQ(play->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(play->font().family(), ControlFamily());
     EXPECT_EQ(play->font().pixelSize(), 11);
     EXPECT_TRUE(play->font().bold());
     EXPECT_EQ(play->cursor().shape(), Qt::PointingHandCursor);
@@ -115,7 +116,7 @@ TEST_F(LauncherWindow, TheSoundListOffersThreeEntriesToPickFrom) {
     EXPECT_EQ(list->itemText(0), QStringLiteral("Windows MM"));
     EXPECT_EQ(list->itemText(1), QStringLiteral("DirectSound"));
     EXPECT_EQ(list->itemText(2), QStringLiteral("(no sound)"));
-    EXPECT_EQ(list->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(list->font().family(), TextFamily());
     EXPECT_EQ(list->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(list->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(list->palette().color(QPalette::ButtonText), QColor(Qt::black));

@@ -157,5 +157,31 @@ TEST_F(MainWindow, ShowsTheResetStateLitAndRepaintsOnlyWhatChanges) {
     EXPECT_EQ(qRed(dark.pixel(100, 150)) + qGreen(dark.pixel(100, 150)), 0);
 }
 
+// The simulator's window: no one sees it, so PLAY and the changes after it paint nothing, and a
+// shot still shows each change.
+TEST_F(MainWindow, LeftUnpaintedItPaintsNothingYetItsShotFollowsTheDevice) {
+    TForm1& form1 = Start().Form1();
+    form1.LeaveUnpainted();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    form1.installEventFilter(&counter);
+    form1.ComeOnScreen({347, 94});
+    QCoreApplication::processEvents();
+    const QImage lit = form1.Shot();
+    Core().Segments["Im_Albero"].Hide();
+    form1.Settle();
+    QCoreApplication::processEvents();
+    const QImage dark = form1.Shot();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(form1.OnScreen());
+    EXPECT_NE(lit.copy(74, 146, 181, 40), dark.copy(74, 146, 181, 40));
+    EXPECT_EQ(lit.pixel(165, 500), dark.pixel(165, 500));
+}
+
 } // namespace
 } // namespace kb

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,60 @@ TEST(Device, InputBringsTheClockToThePresentAndAnEarlierRunIsTold) {
     device.MouseDown("Puls_Time", MouseButton::Left, {1, 1}, kLeft);
     device.MouseUp("Puls_Time", MouseButton::Left, 0);
     EXPECT_EQ(told, (std::vector<std::string>{"present", "present", "due 1"}));
+}
+
+} // namespace
+} // namespace kb
+
+namespace kb {
+namespace {
+
+// The rules every frontend takes from the device: how a late wake-up comes to the present (each
+// overdue timer once; each at its own millisecond while a game is recorded or replayed, in the
+// trace's words), and when a menu key may open the menu.
+TEST(DeviceRules, ALateWakeUpRunsEachTimerOnceUnlessTheRunIsRecorded) {
+    for (const bool recorded : {false, true}) {
+        Rig rig;
+        Device& device = rig.Make();
+        device.MouseDown("Puls_GameA", MouseButton::Left, {9, 5}, kLeft);
+        device.MouseUp("Puls_GameA", MouseButton::Left, 0);
+        if (recorded) device.RunEachAtItsMillisecond();
+        std::vector<std::string> trace;
+        device.Clockwork().onRun = [&](const Timer& t) {
+            if (const auto line = device.TraceLine(t)) trace.push_back(*line);
+        };
+        const Millis from = device.Timers().Now();
+        device.CatchUpTo(from + 3000);
+        ASSERT_FALSE(trace.empty());
+        const std::string atTheEnd = "timer @" + std::to_string(from + 3000) + " ";
+        const auto late = std::count_if(trace.begin(), trace.end(), [&](const std::string& line) {
+            return line.starts_with(atTheEnd);
+        });
+        std::set<std::string> timers;
+        for (const std::string& line : trace) timers.insert(line.substr(line.rfind(' ') + 1));
+        const auto runs = static_cast<long>(trace.size());
+        if (recorded) {
+            // Runs at their own milliseconds, a timer many times over.
+            EXPECT_LT(late, runs);
+            EXPECT_LT(static_cast<long>(timers.size()), runs);
+        } else {
+            // Every overdue timer once, at the wake-up.
+            EXPECT_EQ(late, runs);
+            EXPECT_EQ(static_cast<long>(timers.size()), runs);
+        }
+        EXPECT_EQ(device.Timers().Now(), from + 3000);
+    }
+}
+
+TEST(DeviceRules, AMenuKeyOpensNothingWhileTheFrontPanelOrAMouseButtonIsHeld) {
+    Rig rig;
+    Device& device = rig.Make();
+    EXPECT_TRUE(device.MenuKeyMayOpen(0));
+    EXPECT_FALSE(device.MenuKeyMayOpen(kRight));
+    device.PanelKeyDown(PanelButton::Time);
+    EXPECT_FALSE(device.MenuKeyMayOpen(0));
+    device.PanelKeyUp(PanelButton::Time);
+    EXPECT_TRUE(device.MenuKeyMayOpen(0));
 }
 
 } // namespace

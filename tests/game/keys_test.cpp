@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -304,6 +305,60 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{
                           "RightEnd", {vk::Right, vk::Right}, 4, vk::Right, "Im_Kerno4up", false}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace kb::test
+
+namespace kb::test {
+namespace {
+
+// A second strike in the next column while the first note's second fly-off frame shows: the
+// second fly-off's first run takes every column's second frame away, the end columns' too.
+struct SecondStrikeCase {
+    const char* name;
+    std::vector<int> moves; // from platform 2 to the first column
+    int first;
+    int jump; // to the second column
+};
+
+void PrintTo(const SecondStrikeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SecondStrikeTest : public ::testing::TestWithParam<SecondStrikeCase> {};
+
+TEST_P(SecondStrikeTest, TheFirstColumnsSecondFrameGoesWithTheSecondFlyOff) {
+    const SecondStrikeCase& c = GetParam();
+    GameRig rig;
+    rig.startGame(true);
+    for (int key : c.moves) {
+        rig.tap(key);
+        rig.advance(600);
+    }
+    const int second = c.first + (c.jump == vk::Left ? -1 : 1);
+    const std::string firstFrame2 = "Im_Nota" + std::to_string(c.first) + "4down2";
+    const std::string secondFrame2 = "Im_Nota" + std::to_string(second) + "4down2";
+    rig.setNotes({std::to_string(c.first) + ",4"});
+    rig.tap(vk::Control);
+    rig.tap(c.jump);
+    rig.advance(600); // landed; the first fly-off shows its second frame
+    ASSERT_TRUE(rig.isLit(firstFrame2));
+    rig.setNotes({std::to_string(second) + ",4"});
+    rig.tap(vk::Control);
+    rig.advance(349);
+    EXPECT_TRUE(rig.isLit(firstFrame2));
+    rig.advance(1);
+    EXPECT_FALSE(rig.isLit(firstFrame2));
+    EXPECT_TRUE(rig.isLit(secondFrame2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, SecondStrikeTest,
+    ::testing::Values(SecondStrikeCase{"FromColumnOne", {vk::Left}, 1, vk::Right},
+                      SecondStrikeCase{"FromColumnTwo", {}, 2, vk::Right},
+                      SecondStrikeCase{"FromColumnThree", {vk::Right}, 3, vk::Left},
+                      SecondStrikeCase{"FromColumnFour", {vk::Right, vk::Right}, 4, vk::Left}),
+    [](const ::testing::TestParamInfo<SecondStrikeCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace kb::test

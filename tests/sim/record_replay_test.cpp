@@ -539,17 +539,32 @@ TEST(RecordReplay, TheProgramReplaysARecordingToItsStateIgnoringInput) {
     EXPECT_EQ(ended, report);
 }
 
+// A recording cut short by a full disk or a killed writer ends in a line with no newline: the
+// recording is what came before it.
+TEST(RecordReplay, ACutLastLineEndsTheRecording) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("cut.sim")).toStdString();
+    std::ofstream(path) << "wait 5\nkey down ctrl\nkey up";
+    std::string error;
+    const std::optional<ReplayScript> script = ReplayScript::Load(path, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->steps.size(), 2u);
+}
+
 TEST(RecordReplay, TheProgramRefusesARecordingItCannotReadWithItsLineNumber) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* error;
     };
+    std::string toTheEnd;
+    for (int i = 0; i < 1000; ++i) toTheEnd += "wait 1000000000000\n";
     const Case cases[] = {
+        {toTheEnd + "wait 0\nwait 1\n", "line 1002: wait would carry the clock past 10^15 ms"},
         {"clock 10:00:00.000\nwait 5\nkey down shift\n", "line 3: no key shift"},
         {"# a comment\n\nwait -1\n", "line 3: wait takes a number of milliseconds from 0 to 10^12"},
         {"wait 20\nmouse down gamea left 4\n",
          "line 2: mouse down takes a control, a button and a point"},
-        {"clock 25:00:00.000\n", "line 1: clock takes HH:MM:SS.mmm"},
+        {"clock 25:00:00.000\n", "line 1: not a time of day: 25:00:00.000"},
         {"play\njump\n", "line 2: unknown command jump"},
     };
     QTemporaryDir folder;

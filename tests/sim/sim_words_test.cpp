@@ -1,4 +1,5 @@
 // How the simulator reads a line: only blanks part its words.
+#include "script/line.h"
 #include "sim/sim_session.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kb {
 namespace {
@@ -48,6 +50,32 @@ TEST(SimLine, OnlyBlanksPartWords) {
         EXPECT_EQ(out.str(), c.printed) << testing::PrintToString(c.line);
     }
     EXPECT_FALSE(session.Ended());
+}
+
+// As the simulator's main reads its standard input: a last line with no newline after it was cut
+// short, and the script ends before it.
+TEST(SimLine, ACutLastLineEndsTheScript) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"print readout\nkey up", {"print readout"}},
+        {"print readout\nkey up\n", {"print readout", "key up"}},
+        {"wait 5", {}},
+        {"", {}},
+        {"\n\n", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        script::LineSource source;
+        std::vector<std::string> lines;
+        std::string line;
+        int number = 0;
+        while (source.Next(in, line, number)) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.text);
+        EXPECT_EQ(number, static_cast<int>(c.lines.size()));
+    }
 }
 
 } // namespace

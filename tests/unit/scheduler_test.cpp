@@ -171,17 +171,34 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SchedulerRealTime, CatchingUpRunsEachOverdueTimerOnceAtTheCurrentTime) {
+    // A clock reading earlier than the last (another clock's, a driver's rounding) is no step
+    // back: nothing runs, and the present stays where it was.
+    struct Step {
+        Millis now;
+        std::vector<TimerRun> runs;
+        Millis present;
+        Millis nextDue;
+    };
+    const Step steps[] = {
+        {55, {{"fast", 55}, {"slow", 55}}, 55, 65},
+        {40, {}, 55, 65},
+        {65, {{"fast", 65}}, 65, 75},
+        {64, {}, 65, 75},
+        {0, {}, 65, 75},
+    };
     Scheduler s;
     std::vector<TimerRun> runs;
     Timer& fast = s.Add("fast", 10, [&] { runs.push_back({"fast", s.Now()}); });
     Timer& slow = s.Add("slow", 40, [&] { runs.push_back({"slow", s.Now()}); });
     fast.SetEnabled(true);
     slow.SetEnabled(true);
-    s.CatchUpTo(55);
-    EXPECT_EQ(runs, (std::vector<TimerRun>{{"fast", 55}, {"slow", 55}}));
-    EXPECT_EQ(s.NextDue(), 65);
-    s.CatchUpTo(65);
-    EXPECT_EQ(runs.back(), (TimerRun{"fast", 65}));
+    for (const Step& step : steps) {
+        runs.clear();
+        s.CatchUpTo(step.now);
+        EXPECT_EQ(runs, step.runs) << "to " << step.now;
+        EXPECT_EQ(s.Now(), step.present) << "to " << step.now;
+        EXPECT_EQ(s.NextDue(), step.nextDue) << "to " << step.now;
+    }
 }
 
 TEST(SchedulerRealTime, NextDueIsTheEarliestEnabledRun) {

@@ -187,10 +187,10 @@ test("the launcher works from the keyboard alone, as the desktop's", async () =>
 });
 
 // ---- The zoom -------------------------------------------------------------------------------
-// With no choice stored the page shows the largest multiple that fits; + and - step it (one step
-// a press) and store it; from then on it is the multiple shown, or the largest that fits when
-// that is smaller.
-test("+ and - step the device's multiple, which is kept, and the largest that fits bounds it", async () => {
+// With no choice stored the page shows the largest quarter step that fits; + and - step it by a
+// quarter (one step a press) and store it; from then on it is the size shown, or the largest
+// that fits when that is smaller. A whole size kept before reads as it did.
+test("+ and - step the device's size by quarters, which is kept, and the largest that fits bounds it", async () => {
   const large = { width: 1400, height: 2400 }; // 4× fits
   await site.onPage(`${site.server.url}?test`, { viewport: large }, async (page) => {
     const keys = (...names) => async () => {
@@ -216,22 +216,29 @@ test("+ and - step the device's multiple, which is kept, and the largest that fi
       await page.waitForSelector("html[data-ready]");
       await play(page, noSound);
     };
+    const keptBefore = async () => {
+      await page.evaluate(() => localStorage.setItem("Orvane/KernoBrevo/Zoom", "3"));
+      await reload();
+    };
     const course = [
       ["none chosen", async () => {}, 4, null],
-      ["-", keys("-"), 3, "3"],
-      ["- held", held("-"), 2, "2"],
-      ["a reload", reload, 2, "2"],
+      ["-", keys("-"), 3.75, "3.75"],
+      ["- held", held("-"), 3.5, "3.5"],
+      ["a reload", reload, 3.5, "3.5"],
       ["= and +", keys("=", "+"), 4, "4"],
       ["+ at 4", keys("+"), 4, "4"],
       ["a smaller window", viewport({ width: 800, height: 1250 }), 2, "4"],
       ["+ in it", keys("+"), 2, "4"],
       ["the window as large again", viewport(large), 4, "4"],
-      ["- with CTRL held", withCtrl("-"), 3, "3"],
+      ["- with CTRL held", withCtrl("-"), 3.75, "3.75"],
+      ["a whole size kept before", keptBefore, 3, "3"],
     ];
     await play(page, noSound);
     for (const [name, act, times, stored] of course) {
       await act();
-      assert.equal(await page.$eval("#device", (d) => d.getBoundingClientRect().width), 329 * times, name);
+      // The canvas is whole device pixels, the nearest to the size.
+      const width = await page.$eval("#device", (d) => d.getBoundingClientRect().width);
+      assert.ok(Math.abs(width - 329 * times) <= 0.5, `${name}: ${width}`);
       assert.equal(await page.evaluate(() => localStorage.getItem("Orvane/KernoBrevo/Zoom")), stored, name);
     }
     // The mouse reaches the device's own points at any multiple.

@@ -101,6 +101,8 @@ const downloadWithState = () => {
 async function assertReplays(page, { name, text, answer: ended }, { pixels = false } = {}) {
   assert.equal(name, "kernobrevo-recording.txt");
   assert.match(text, /^# Kerno \(Brevo\), a game recorded as it was played/);
+  // The page's key repeat, as the recording has it: the desktop's usual, 500 ms then 30 a second.
+  assert.match(text, /\nautorepeat 500 33\n/);
   assert.match(text, /\nprint state\nprint lit\n$/);
   const native = simulate(text);
   assert.deepEqual(native.out.trimEnd().split("\n"), ended);

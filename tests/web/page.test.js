@@ -71,12 +71,13 @@ for (const [name, key, spot] of held) {
   });
 }
 
-// Held still on the device away from its controls, a finger opens the menu after 600 ms.
+// Held still on the device away from its controls (its screen, which either view shows), a
+// finger opens the menu after 600 ms.
 for (const [ms, shown] of [[599, false], [600, true]]) {
   test(`a touch held ${ms} ms on the device ${shown ? "opens" : "does not open"} the menu`, async () => {
     await onPage(`${site.server.url}?test`, touchScreen, async (page) => {
       await play(page, "(no sound)");
-      await page.touchscreen.touchStart(...(await at(page, 160, 60)));
+      await page.touchscreen.touchStart(...(await at(page, 164, 188)));
       await page.evaluate((m) => kbTest.wait(m), ms);
       assert.equal(await page.$eval("#menu", (m) => !m.hidden), shown);
       await page.touchscreen.touchEnd();

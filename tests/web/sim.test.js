@@ -31,3 +31,33 @@ for (const name of fs.readdirSync(scenarios).filter((f) => f.endsWith(".sim")).s
     assert.equal(run.status, 0, run.stdout + run.stderr);
   });
 }
+
+// One verdict: every script of the table the simulator and --replay refuse, the driver refuses at
+// the same line with the same words (tests/sim/refused_scripts_test.cpp runs the other two).
+const refused = fs.readFileSync(path.join(root, "tests/sim/refused_scripts.tsv"), "utf8").split("\n")
+  .filter((row) => row && !row.startsWith("#")).map((row) => row.split("\t"));
+test("under node: the scripts the simulator refuses, refused alike", () => {
+  assert.ok(refused.length > 0);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "kb-sim-js-"));
+  try {
+    fs.cpSync(path.join(path.dirname(sim), "SOUND"), path.join(work, "SOUND"), { recursive: true });
+    for (const [script, error] of refused) {
+      const run = spawnSync(process.execPath, [driver], { cwd: work, encoding: "utf8",
+                                                          input: script.replaceAll("\\n", "\n") + "\n" });
+      assert.equal(run.status, 2, script);
+      assert.equal(run.stderr, `kernobrevo-sim: ${error}\n`, script);
+    }
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
+// A last line with no newline was cut short (a full disk, a killed writer): the script ends
+// before it, as in the simulator and --replay.
+test("under node: a cut last line ends the script", () => {
+  const run = spawnSync(process.execPath, [driver], { cwd: path.dirname(sim), encoding: "utf8",
+                                                      input: "print readout\nkey up" });
+  assert.equal(run.stderr, "");
+  assert.equal(run.status, 0);
+  assert.equal(run.stdout, "readout 1200\n");
+});

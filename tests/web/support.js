@@ -88,10 +88,12 @@ async function open(b, url, { viewport = { width: 800, height: 700 }, messages =
   return page;
 }
 
-// A point of the device, in its own pixels, on the page.
+// A point of the device, in its own pixels, on the page: the middle of that pixel in the view
+// the page shows.
 async function at(page, x, y) {
-  const box = await (await page.$("#device")).boundingBox();
-  return [box.x + ((x + 0.5) * box.width) / 329, box.y + ((y + 0.5) * box.height) / 580];
+  const point = await page.evaluate((px, py) => kbTest.point(px, py), x, y);
+  assert.ok(point, `the view shows device point ${x}, ${y}`);
+  return point;
 }
 
 async function play(page, entry = "Windows MM") {
