@@ -12,15 +12,16 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QVariant>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -148,11 +149,47 @@ void SettingsStore::ReportUnwritable() const {
 // replaced within one tick of the file system's clock (a few milliseconds) with as many bytes
 // shows neither: QSettings would go on giving the values that were replaced, and write them back
 // with its next change, undoing the other copy's write. So every look at the file parses a copy
-// of its bytes made under a name QSettings has never seen.
+// of its bytes, in memory (an anonymous file, which a kill leaves nothing of), under a name
+// QSettings has not read lately: QSettings keeps the parses of at most a few files it no longer
+// has open, and the names go round more of them than that.
 struct SettingsStore::FileNow {
-    QTemporaryFile copy{QDir::tempPath() + QStringLiteral("/kernobrevo-store-XXXXXX.conf")};
+    ~FileNow() {
+        values.reset();
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
     std::unique_ptr<QSettings> values;
 };
+
+namespace {
+
+constexpr int kFirstCopyName = 600;
+constexpr int kCopyNames = 16;
+
+// An anonymous file holding `bytes`, under a descriptor of the round of names when there is one
+// free.
+int InMemory(const QByteArray& bytes) {
+    const int made = ::memfd_create("kernobrevo-store", MFD_CLOEXEC);
+    if (made < 0) return -1;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n =
+            ::write(made, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(made);
+            return -1;
+        }
+        written += n;
+    }
+    static int turn = 0;
+    const int named = ::fcntl(made, F_DUPFD_CLOEXEC, kFirstCopyName + turn++ % kCopyNames);
+    if (named < 0) return made;
+    ::close(made);
+    return named;
+}
+
+} // namespace
 
 std::unique_ptr<SettingsStore::FileNow> SettingsStore::ReadNow() const {
     if (!Usable()) return nullptr;
@@ -161,9 +198,10 @@ std::unique_ptr<SettingsStore::FileNow> SettingsStore::ReadNow() const {
     // One open file is one version of it, whatever renames happen meanwhile.
     const QByteArray bytes = file.readAll();
     auto now = std::make_unique<FileNow>();
-    if (!now->copy.open() || now->copy.write(bytes) != bytes.size() || !now->copy.flush())
-        return nullptr;
-    now->values = std::make_unique<QSettings>(now->copy.fileName(), QSettings::IniFormat);
+    now->fd = InMemory(bytes);
+    if (now->fd < 0) return nullptr;
+    now->values = std::make_unique<QSettings>(QStringLiteral("/proc/self/fd/%1").arg(now->fd),
+                                              QSettings::IniFormat);
     now->values->setFallbacksEnabled(false);
     return now;
 }
