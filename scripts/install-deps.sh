@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the simulator needs: by default what it takes to build and run
-# the game; with --web, also what the browser's site is built and served with; with --tests,
-# also what the test suite, the benchmarks, the package's checks and the browser tests need.
-# usage: install-deps.sh [--tests] [--web]
+# the game; with --package, also what making its Debian package takes; with --web, also what the
+# browser's site is built and served with; with --tests, also what the test suite, the
+# benchmarks, the package's checks and the browser tests need.
+# usage: install-deps.sh [--package] [--tests] [--web]
 set -euo pipefail
 
 # To build the program and run it.
@@ -16,13 +17,18 @@ game=(
   xdg-utils  # through which the menu opens the texts
   libdbus-1-dev  # the buses the accessibility bridge would wait on, asked first
 )
+# Besides, to make the .deb: cpack's dpkg-shlibdeps and dpkg-deb, and file, through which it
+# finds what to strip.
+package=(
+  dpkg-dev file
+)
 # Besides, to test it.
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick
   openbox weston qt6-wayland xwayland wmctrl  # the desktops the end-to-end runs start, a pager
   mutter kwin-x11 kwin-wayland kwin-style-breeze dbus  # GNOME's and KDE's, and the session bus
-  dpkg-dev file desktop-file-utils appstream lintian  # the .deb, and the checks of what is installed
+  desktop-file-utils appstream lintian  # the checks of what is installed
   at-spi2-core python3-pyatspi  # the accessibility bus, and the screen reader's view of the program
   orca speech-dispatcher  # a real screen reader, whose speech the accessibility run listens to
   stress-ng  # the load beside the exit benchmark
@@ -42,9 +48,10 @@ web_tests=(
 packages=("${game[@]}")
 for flag in "$@"; do
   case $flag in
-    --tests) packages+=("${tests[@]}" "${web[@]}" "${web_tests[@]}") ;;
+    --tests) packages+=("${package[@]}" "${tests[@]}" "${web[@]}" "${web_tests[@]}") ;;
+    --package) packages+=("${package[@]}") ;;
     --web) packages+=("${web[@]}") ;;
-    *) echo "usage: $0 [--tests] [--web]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--package] [--tests] [--web]" >&2; exit 2 ;;
   esac
 done
 # npm, for the tests' DevTools client: nodesource's nodejs has it, Debian's comes without.

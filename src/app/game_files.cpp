@@ -58,12 +58,15 @@ GameFiles TakeGameFiles(int& argc, char** argv) {
     argv[argc] = nullptr;
     if (files.error.empty() && !files.record.empty() && !files.replay.empty())
         files.error = "--record and --replay cannot be given together";
-    // The installed command starts the program in its data folder, and says where it was called.
-    const char* caller = std::getenv("KB_CALLER_DIR");
-    for (std::string* path : {&files.record, &files.replay})
-        if (caller && *caller && !path->empty() && path->front() != '/')
-            *path = std::string(caller) + "/" + *path;
+    for (std::string* path : {&files.record, &files.replay}) *path = FromCaller(*path);
     return files;
+}
+
+std::string FromCaller(std::string path) {
+    const char* caller = std::getenv("KB_CALLER_DIR");
+    if (caller && *caller && !path.empty() && path.front() != '/')
+        path = std::string(caller) + "/" + path;
+    return path;
 }
 
 namespace {

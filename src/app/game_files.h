@@ -16,6 +16,10 @@ struct GameFiles {
 // so that the toolkit is given the rest as before.
 GameFiles TakeGameFiles(int& argc, char** argv);
 
+// A file named by whoever started the program: the installed commands start it in its data
+// folder and say in KB_CALLER_DIR where they were called, and a relative name is taken there.
+std::string FromCaller(std::string path);
+
 // The recording, written line by line as the game goes: each line reaches the file whole when it
 // is made, so that a run that ends badly keeps what was played (a line cut short by a full disk
 // is one with no newline, which the readers take as the end). Only a recording, an empty file or

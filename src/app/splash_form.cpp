@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -378,7 +379,18 @@ void TSplashForm::PM_4WhatsnewClick() {
 }
 
 void TSplashForm::PM_6InstructClick() {
-    if (desktop_.shellOpen) desktop_.shellOpen(QStringLiteral("Manual.EXE"));
+    // The item names Manual.EXE, which no release has come with; the player's manual that
+    // does come with the program stands in for it. The shell's open reports nothing, so a
+    // missing manual is said here.
+    for (const QString& manual : {QStringLiteral("Manual.EXE"), QStringLiteral("manual.html")}) {
+        if (!QFileInfo(manual).isFile()) continue;
+        if (desktop_.shellOpen) desktop_.shellOpen(manual);
+        return;
+    }
+    if (desktop_.errorMessage)
+        desktop_.errorMessage(
+            QStringLiteral("No manual was found: neither Manual.EXE nor manual.html is in %1.")
+                .arg(QDir::toNativeSeparators(QDir::currentPath())));
 }
 
 void TSplashForm::PM_8HiscoreClick() {

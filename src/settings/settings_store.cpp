@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include "settings/setting_names.h"
+#include "settings/stored_integer.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +16,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -101,27 +104,23 @@ QString TemporarySuffix() {
     return suffix;
 }
 
+// QLockFile's own wait sleeps ever longer between its tries, up to seconds at a time, where two
+// copies storing at the same moment hold the lock for a millisecond or two.
+bool TakeLock(QLockFile& lock) {
+    for (;;) {
+        if (lock.tryLock(0)) return true;
+        if (lock.error() != QLockFile::LockFailedError) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 } // namespace
 
-SettingsStore::SettingsStore() : fileName_(PerUserFileName()) {
-    if (Usable()) settings_ = Open();
-}
+SettingsStore::SettingsStore() : fileName_(PerUserFileName()) {}
 
-SettingsStore::SettingsStore(const QString& iniFilePath)
-    : iniFilePath_(iniFilePath), fileName_(iniFilePath) {
-    if (Usable()) settings_ = Open();
-}
+SettingsStore::SettingsStore(const QString& iniFilePath) : fileName_(iniFilePath) {}
 
 SettingsStore::~SettingsStore() = default;
-
-std::unique_ptr<QSettings> SettingsStore::Open() const {
-    auto settings = iniFilePath_ ? std::make_unique<QSettings>(*iniFilePath_, QSettings::IniFormat)
-                                 : std::make_unique<QSettings>(ToQString(setting::Organization),
-                                                               ToQString(setting::Application));
-    // The organisation-wide and system-wide files are not ours to read values from.
-    settings->setFallbacksEnabled(false);
-    return settings;
-}
 
 bool SettingsStore::Usable() const {
     const QFileInfo info(fileName_);
@@ -145,141 +144,166 @@ void SettingsStore::ReportUnwritable() const {
                  qPrintable(fileName_), qPrintable(why));
 }
 
-std::optional<int> SettingsStore::ParseStoredInteger(const QString& text) {
-    qsizetype pos = 0;
-    const bool negative = text.startsWith(u'-');
-    if (negative) pos = 1;
-    if (pos == text.size()) return std::nullopt;
-
-    // Accumulated as a negative number, whose range is the wider one.
-    constexpr std::int64_t kLowest = std::numeric_limits<int>::min();
-    std::int64_t magnitude = 0;
-    for (; pos < text.size(); ++pos) {
-        const char16_t c = text[pos].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        magnitude = magnitude * 10 + (c - u'0');
-        if (-magnitude < kLowest) return std::nullopt;
+// QSettings keeps what it last read of a file and reads it again only when the file's size or
+// its time stamp, to the millisecond, has changed. A file that another copy of the program
+// replaced within one tick of the file system's clock (a few milliseconds) with as many bytes
+// shows neither: QSettings would go on giving the values that were replaced, and write them back
+// with its next change, undoing the other copy's write. So every look at the file parses a copy
+// of its bytes, in memory (an anonymous file, which a kill leaves nothing of), under a name
+// QSettings has not read lately: QSettings keeps the parses of at most a few files it no longer
+// has open, and the names go round more of them than that.
+struct SettingsStore::FileNow {
+    ~FileNow() {
+        values.reset();
+        if (fd >= 0) ::close(fd);
     }
-    if (negative) return static_cast<int>(-magnitude);
-    if (magnitude > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(magnitude);
+    int fd = -1;
+    std::unique_ptr<QSettings> values;
+};
+
+namespace {
+
+constexpr int kFirstCopyName = 600;
+constexpr int kCopyNames = 16;
+
+// An anonymous file holding `bytes`, under a descriptor of the round of names when there is one
+// free.
+int InMemory(const QByteArray& bytes) {
+    const int made = ::memfd_create("kernobrevo-store", MFD_CLOEXEC);
+    if (made < 0) return -1;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n =
+            ::write(made, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(made);
+            return -1;
+        }
+        written += n;
+    }
+    static int turn = 0;
+    const int named = ::fcntl(made, F_DUPFD_CLOEXEC, kFirstCopyName + turn++ % kCopyNames);
+    if (named < 0) return made;
+    ::close(made);
+    return named;
 }
 
-int SettingsStore::ReadInteger(std::string_view name, int defaultValue) {
-    if (!settings_) return defaultValue;
-    // Picks up what another copy of the program wrote since the last look.
-    settings_->sync();
-    const std::optional<QString> key = FindKey(settings_->childKeys(), ToQString(name));
-    if (!key) return defaultValue;
+} // namespace
 
-    // Only text counts: a value some other tool stored as bytes or as a list is no number of ours.
-    const QVariant value = settings_->value(*key);
-    if (value.typeId() != QMetaType::QString) return defaultValue;
-    return ParseStoredInteger(value.toString()).value_or(defaultValue);
+std::unique_ptr<SettingsStore::FileNow> SettingsStore::ReadNow() const {
+    if (!Usable()) return nullptr;
+    QFile file(fileName_);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    // One open file is one version of it, whatever renames happen meanwhile.
+    const QByteArray bytes = file.readAll();
+    auto now = std::make_unique<FileNow>();
+    now->fd = InMemory(bytes);
+    if (now->fd < 0) return nullptr;
+    now->values = std::make_unique<QSettings>(QStringLiteral("/proc/self/fd/%1").arg(now->fd),
+                                              QSettings::IniFormat);
+    now->values->setFallbacksEnabled(false);
+    return now;
+}
+
+namespace {
+
+// The text held under that name (in any case); none when absent, or when it is no text at all
+// (a value some other tool stored as bytes or as a list is no number of ours).
+std::optional<QString> TextIn(const QSettings& values, const QString& name) {
+    const std::optional<QString> key = FindKey(values.childKeys(), name);
+    if (!key) return std::nullopt;
+    const QVariant value = values.value(*key);
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+int SettingsStore::ReadInteger(std::string_view name, int defaultValue) {
+    const std::optional<QString> text = StoredText(name);
+    if (!text) return defaultValue;
+    return ReadStoredInteger(text->toStdString()).value_or(defaultValue);
 }
 
 std::optional<QString> SettingsStore::StoredText(std::string_view name) {
-    if (!settings_) return std::nullopt;
-    settings_->sync();
-    const std::optional<QString> key = FindKey(settings_->childKeys(), ToQString(name));
-    if (!key) return std::nullopt;
-    return settings_->value(*key).toString();
+    const std::unique_ptr<FileNow> now = ReadNow();
+    if (!now) return std::nullopt;
+    return TextIn(*now->values, ToQString(name));
 }
 
 void SettingsStore::WriteInteger(std::string_view name, int value) {
-    // A write that cannot reach the file is dropped here rather than left pending in QSettings,
-    // where later reads would see a value that was never stored. (This also creates the folder.)
-    if (!settings_ || !settings_->isWritable()) {
-        ReportUnwritable();
-        return;
-    }
-
-    ClearDeadLock();
-    if (HasLeftovers()) {
-        QLockFile lock(LockFileName());
-        if (lock.lock()) RemoveLeftovers();
-    }
-
-    const QString wanted = ToQString(name);
-    settings_->sync();
-    // What the file holds now, to put back if the new value cannot be saved.
-    std::vector<std::pair<QString, QVariant>> before;
-    for (const QString& key : settings_->childKeys())
-        before.emplace_back(key, settings_->value(key));
-    for (const QString& key : settings_->childKeys()) {
-        if (key != wanted && SameName(key, wanted)) settings_->remove(key);
-    }
-    settings_->setValue(wanted, QString::number(value));
-    // QSettings takes the file's lock and replaces the file whole, so a reader never meets half a
-    // file.
-    settings_->sync();
-    // A file it could not parse reads as FormatError until it is written whole again.
-    if (settings_->status() != QSettings::AccessError) return;
-    // Every QSettings of this file shares what it holds in memory: unless the unsaved change is
-    // taken back there, a later read would show a value that the next start will not find.
-    for (const QString& key : settings_->childKeys()) settings_->remove(key);
-    for (const auto& [key, old] : before) settings_->setValue(key, old);
-    settings_->sync();
-    settings_ = Open();
-    ReportUnwritable();
+    EditLocked(name,
+               [value](std::optional<std::string_view>, const std::function<bool(int)>& store) {
+                   store(value);
+                   return value;
+               });
 }
 
 int SettingsStore::WriteIntegerIfHigher(std::string_view name, int value) {
-    const auto unwritable = [&] {
-        ReportUnwritable();
-        return std::max(value, ReadInteger(name, value));
-    };
-    if (!settings_ || !settings_->isWritable()) return unwritable();
-    // A link in the store's place is written through, to the file it names; a dangling one cannot
-    // be, as a plain write finds.
+    return EditLocked(name, [value](std::optional<std::string_view> stored,
+                                    const std::function<bool(int)>& store) {
+        return WriteIfHigher(stored, value, store);
+    });
+}
+
+int SettingsStore::EditLocked(std::string_view name,
+                              const std::function<int(std::optional<std::string_view>,
+                                                      const std::function<bool(int)>&)>& decide) {
+    const QString wanted = ToQString(name);
+    bool unwritable = !Usable();
+    // A link in the store's place is written through, to the file it names; a dangling one
+    // cannot be.
     const QFileInfo named(fileName_);
-    if (named.isSymLink() && !named.exists()) return unwritable();
+    if (named.isSymLink() && !named.exists()) unwritable = true;
+    // The folders a first write needs.
+    if (!unwritable && !named.exists() && !QDir().mkpath(named.absolutePath())) unwritable = true;
 
     ClearDeadLock();
-    // Whatever QSettings still had to write would make it wait for the lock taken below, held by
-    // this very process, for ever.
-    settings_->sync();
-    if (settings_->status() == QSettings::AccessError) return unwritable();
     QLockFile lock(LockFileName());
-    if (!lock.lock()) return unwritable();
+    if (!unwritable && !TakeLock(lock)) unwritable = true;
+    if (unwritable) {
+        // Nothing is stored; the caller goes on with what `decide` settles against the file as
+        // it can be read, and the user is told once.
+        ReportUnwritable();
+        const std::optional<QString> text = StoredText(name);
+        const std::string held = text ? text->toStdString() : std::string();
+        return decide(text ? std::optional<std::string_view>(held) : std::nullopt,
+                      [](int) { return false; });
+    }
     RemoveLeftovers();
 
-    // With nothing to write QSettings reads the file without taking the lock.
-    settings_->sync();
-    const QString wanted = ToQString(name);
-    if (const std::optional<QString> key = FindKey(settings_->childKeys(), wanted)) {
-        const QVariant stored = settings_->value(*key);
-        if (stored.typeId() == QMetaType::QString) {
-            const std::optional<int> held = ParseStoredInteger(stored.toString());
-            if (held && *held >= value) return *held;
-        }
-    }
+    const std::unique_ptr<FileNow> now = ReadNow();
+    const std::optional<QString> text = now ? TextIn(*now->values, wanted) : std::nullopt;
+    const std::string held = text ? text->toStdString() : std::string();
 
     // QSettings cannot write the file while the lock is taken, so the new file is made whole
     // beside it, by QSettings, and then put in its place, as QSettings itself does.
     const QFileInfo target(named.exists() ? named.canonicalFilePath() : fileName_);
-    const QString next = target.filePath() + u'.' + TemporarySuffix();
-    bool made = false;
-    {
-        QSettings whole(next, QSettings::IniFormat);
-        for (const QString& key : settings_->allKeys()) {
-            if (!key.contains(u'/') && SameName(key, wanted)) continue;
-            whole.setValue(key, settings_->value(key));
+    const auto replace = [&](int value) {
+        const QString next = target.filePath() + u'.' + TemporarySuffix();
+        bool made = false;
+        {
+            QSettings whole(next, QSettings::IniFormat);
+            if (now) {
+                for (const QString& key : now->values->allKeys()) {
+                    if (!key.contains(u'/') && SameName(key, wanted)) continue;
+                    whole.setValue(key, now->values->value(key));
+                }
+            }
+            whole.setValue(wanted, QString::number(value));
+            whole.sync();
+            made = whole.status() == QSettings::NoError;
         }
-        whole.setValue(wanted, QString::number(value));
-        whole.sync();
-        made = whole.status() == QSettings::NoError;
-    }
-    if (made && target.exists()) QFile::setPermissions(next, target.permissions());
-    if (!made || ::rename(QFile::encodeName(next).constData(),
-                          QFile::encodeName(target.filePath()).constData()) != 0) {
+        if (made && target.exists()) QFile::setPermissions(next, target.permissions());
+        if (made && ::rename(QFile::encodeName(next).constData(),
+                             QFile::encodeName(target.filePath()).constData()) == 0)
+            return true;
         QFile::remove(next);
-        lock.unlock();
         ReportUnwritable();
-        return value;
-    }
-    settings_->sync();
-    return value;
+        return false;
+    };
+    return decide(text ? std::optional<std::string_view>(held) : std::nullopt, replace);
 }
 
 void SettingsStore::ClearDeadLock() const {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -14,8 +15,9 @@ namespace kb {
 
 // The persisted integers, kept as decimal text at the top level of one QSettings file. QSettings
 // compares key names with regard to case on Linux, so this class does the case-blind matching
-// itself. Nothing is cached here: every read looks at the file again, and every write reaches it
-// before the call returns, so a second copy of the program sees it at once.
+// itself. Nothing is cached: every read parses the file as it is at that moment, and every write
+// is a read and a write of the whole file under its lock, which reaches the file before the call
+// returns, so a second copy of the program sees it at once and no copy's write undoes another's.
 class SettingsStore final : public IntegerStore {
 public:
     // The per-user store of the program: QSettings("Orvane", "KernoBrevo").
@@ -29,14 +31,9 @@ public:
 
     int ReadInteger(std::string_view name, int defaultValue) override;
     void WriteInteger(std::string_view name, int value) override;
-    // Holds the file's lock across the read and the write.
     int WriteIntegerIfHigher(std::string_view name, int value) override;
     // The text stored under that name (in any case), as it is; none when there is no value.
     std::optional<QString> StoredText(std::string_view name);
-
-    // The text form a stored value must have to count as an integer: an optional '-' and one or
-    // more decimal digits, within the signed 32-bit range. Anything else is not a number.
-    static std::optional<int> ParseStoredInteger(const QString& text);
 
     // The file the values live in.
     QString FileName() const { return fileName_; }
@@ -50,7 +47,15 @@ public:
     static bool IsLeftoverName(const QString& storeName, const QString& name);
 
 private:
-    std::unique_ptr<QSettings> Open() const;
+    struct FileNow;
+    // What the file holds at this moment; none when there is no file to read.
+    std::unique_ptr<FileNow> ReadNow() const;
+    // Under the file's lock: the text held under `name` now goes to `decide`, which stores a
+    // new value through the function it is given; the file is then replaced whole. Gives what
+    // `decide` gives.
+    int EditLocked(std::string_view name,
+                   const std::function<int(std::optional<std::string_view>,
+                                           const std::function<bool(int)>&)>& decide);
     // Only a regular file, or none yet, is read or written: anything else (a pipe, a device, a
     // folder) would hang or fail, and counts as a store that holds nothing and takes nothing.
     bool Usable() const;
@@ -64,9 +69,7 @@ private:
     // Says once on standard error that the values could not be stored, and why.
     void ReportUnwritable() const;
 
-    std::optional<QString> iniFilePath_; // none for the per-user store
     QString fileName_;
-    std::unique_ptr<QSettings> settings_;
     mutable bool reportedUnwritable_ = false;
 };
 

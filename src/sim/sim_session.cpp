@@ -1,6 +1,7 @@
 #include "sim/sim_session.h"
 
 #include "app/about_form.h"
+#include "app/game_files.h"
 #include "app/main_window.h"
 #include "app/splash_form.h"
 #include "app/virtual_keys.h"
@@ -194,10 +195,12 @@ SimSession::Error SimSession::Run(const script::TraceCommand& c) {
 }
 
 SimSession::Error SimSession::Run(const script::ShotCommand& c) {
-    if (const auto refused = ShotRefusal(c.file)) return refused;
+    // Installed, the simulator runs in its data folder: a relative name is the caller's.
+    const std::string file = FromCaller(c.file);
+    if (const auto refused = ShotRefusal(file)) return refused;
     Settle();
-    if (!program_->Form1().Shot().save(QString::fromStdString(c.file), "PNG"))
-        return script::refusal::CannotWrite(c.file);
+    if (!program_->Form1().Shot().save(QString::fromStdString(file), "PNG"))
+        return script::refusal::CannotWrite(file);
     return std::nullopt;
 }
 

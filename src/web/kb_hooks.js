@@ -18,6 +18,26 @@ Module["kbHooks"] = Module["kbHooks"] || {};
     hooks.epochMs = function () {
       return Date.now();
     };
+  // A best score is stored while holding a lock that every tab of the site shares, so that two
+  // tabs ending their games at once keep the higher. A tab sees another's write only once the
+  // browser has passed it on, a few milliseconds later, and the lock does not wait for that: so
+  // the lock is held a while after the write, for the next holder to read it. With no Web Locks
+  // (an old browser, node) the work runs at once, as a store with one writer needs.
+  var settle = 100;
+  if (!hooks.whileLocked)
+    hooks.whileLocked = function (work) {
+      var locks = globalThis.navigator && globalThis.navigator.locks;
+      if (!locks || typeof locks.request !== "function") return work();
+      locks.request("Orvane/KernoBrevo/store", function () {
+        work();
+        return new Promise(function (resolve) {
+          setTimeout(resolve, settle);
+        });
+      }).catch(function (error) {
+        console.warn("kernobrevo: the store's lock could not be taken (" + error + ")");
+        work();
+      });
+    };
   if (hooks.get && hooks.set) return;
 
   var prefix = "Orvane/KernoBrevo/";

@@ -22,6 +22,19 @@ EM_JS(char*, kb_hook_get, (const char* name, int length), {
 EM_JS(void, kb_hook_set, (const char* name, int nameLength, const char* text), {
     Module.kbHooks.set(UTF8ToString(name, nameLength), UTF8ToString(text));
 });
+EM_JS(void, kb_hook_while_locked, (const char* name, int nameLength, int value), {
+    const key = UTF8ToString(name, nameLength);
+    Module.kbHooks.whileLocked(function () {
+        const size = lengthBytesUTF8(key) + 1;
+        const at = _malloc(size);
+        stringToUTF8(key, at, size);
+        try {
+            _kb_store_if_higher(at, value);
+        } finally {
+            _free(at);
+        }
+    });
+});
 // clang-format on
 
 } // namespace
@@ -47,6 +60,10 @@ std::optional<std::string> StoredText(std::string_view name) {
 
 void StoreText(std::string_view name, const std::string& text) {
     kb_hook_set(name.data(), static_cast<int>(name.size()), text.c_str());
+}
+
+void WhileStoreLocked(std::string_view name, int value) {
+    kb_hook_while_locked(name.data(), static_cast<int>(name.size()), value);
 }
 
 } // namespace kb::web

@@ -16,5 +16,8 @@ double EpochMs();
 // The text stored under `name` (compared without regard to case), if any.
 std::optional<std::string> StoredText(std::string_view name);
 void StoreText(std::string_view name, const std::string& text);
+// Has the host run kb_store_if_higher(name, value) while it holds the lock that every page of
+// the store shares (at once where it has no such lock).
+void WhileStoreLocked(std::string_view name, int value);
 
 } // namespace kb::web

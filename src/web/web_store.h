@@ -2,22 +2,22 @@
 
 #include "settings/integer_store.h"
 
-#include <optional>
-#include <string>
+#include <string_view>
 
 namespace kb::web {
 
 // The three persisted integers as decimal text in the page's storage (localStorage), read with
-// the desktop store's rules: names compare without regard to case, and only an optional '-'
-// and decimal digits within the signed 32-bit range are a number; anything else is the default.
+// the desktop store's rules: names compare without regard to case, and a value reads as
+// settings/stored_integer.h says.
 class WebStore final : public IntegerStore {
 public:
     int ReadInteger(std::string_view name, int defaultValue) override;
     void WriteInteger(std::string_view name, int value) override;
-    // The page has one thread, and a write reaches the storage before the call returns.
+    // The write itself is made later, under a lock every tab of the page shares.
     int WriteIntegerIfHigher(std::string_view name, int value) override;
 
-    static std::optional<int> ParseStoredInteger(const std::string& text);
+    // The write-if-higher itself, made at once: what runs while the lock is held.
+    static int WriteIfHigherNow(std::string_view name, int value);
 };
 
 } // namespace kb::web

@@ -194,7 +194,7 @@ TEST_F(Keyboard, AMenuKeyStopsAHeldKeysRepeatAndStillActs) {
     };
     for (const Case& c :
          {Case{"F2", Qt::Key_F2, "open readme.txt"}, Case{"F3", Qt::Key_F3, "open whatsnew.txt"},
-          Case{"F4", Qt::Key_F4, "open Manual.EXE"}}) {
+          Case{"F4", Qt::Key_F4, "open manual.html"}}) {
         TForm1& form1 = ActiveInPlay();
         log.clear();
         SendKey(form1, QEvent::KeyPress, Qt::Key_Right, kRightArrow);

@@ -33,7 +33,7 @@ const KeyCase kMenuKeys[] = {
     {"F1", Qt::Key_F1, {}, true, false},
     {"F2", Qt::Key_F2, {"open readme.txt"}, false, false},
     {"F3", Qt::Key_F3, {"open whatsnew.txt"}, false, false},
-    {"F4", Qt::Key_F4, {"open Manual.EXE"}, false, false},
+    {"F4", Qt::Key_F4, {"open manual.html"}, false, false},
     {"Esc", Qt::Key_Escape, {}, false, true},
 };
 

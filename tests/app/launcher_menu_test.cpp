@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QWindow>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +39,43 @@ TEST_P(MenuShellItem, OpensItsFileInTheCurrentFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MenuShellItem,
     ::testing::Values(ShellItemCase{"Readme", &TSplashForm::PM_3Readme, "open readme.txt"},
-                      ShellItemCase{"Whatsnew", &TSplashForm::PM_4Whatsnew, "open whatsnew.txt"},
-                      ShellItemCase{"Manual", &TSplashForm::PM_6Instruct, "open Manual.EXE"}),
+                      ShellItemCase{"Whatsnew", &TSplashForm::PM_4Whatsnew, "open whatsnew.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ManualCase {
+    const char* name;
+    std::vector<const char*> files; // in the current folder
+    std::string said;
+};
+
+class MenuManual : public ProgramTest, public ::testing::WithParamInterface<ManualCase> {};
+
+// Manual.EXE when there is one, else the player's manual that comes with the program, else a
+// message that says which folder holds neither.
+TEST_P(MenuManual, OpensTheManualThereIsOrSaysThereIsNone) {
+    std::filesystem::remove("manual.html");
+    for (const char* file : GetParam().files) std::ofstream(file) << "manual";
+    Start();
+    Splash().PM_6Instruct->trigger();
+    std::string said = GetParam().said;
+    if (said.starts_with("message"))
+        said += QDir::toNativeSeparators(QDir::currentPath()).toStdString() + ".";
+    EXPECT_EQ(log, std::vector<std::string>{said});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MenuManual,
+    ::testing::Values(
+        ManualCase{"Both", {"Manual.EXE", "manual.html"}, "open Manual.EXE"},
+        ManualCase{"OnlyTheProgramsManual", {"manual.html"}, "open manual.html"},
+        ManualCase{"OnlyManualExe", {"Manual.EXE"}, "open Manual.EXE"},
+        ManualCase{"Neither",
+                   {},
+                   "message No manual was found: neither Manual.EXE nor manual.html is in "},
+        // Names differ in case on this system: a manual.exe is no Manual.EXE.
+        ManualCase{"ManualInAnotherCase",
+                   {"manual.exe", "MANUAL.HTML"},
+                   "message No manual was found: neither Manual.EXE nor manual.html is in "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ResetCase {

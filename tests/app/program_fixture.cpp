@@ -52,6 +52,8 @@ void ProgramTest::SetUp() {
         .clear();
     for (const std::string& name : AllSampleNames())
         WriteBytes(rig_->folder / "SOUND" / (name + ".wav"), "RIFF");
+    // The player's manual lies in every run folder, where the menu's Manual item finds it.
+    WriteBytes(rig_->folder / "manual.html", "<!DOCTYPE html>");
     rig_->previous = std::filesystem::current_path();
     std::filesystem::current_path(rig_->folder.path());
 }

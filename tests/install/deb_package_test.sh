@@ -24,7 +24,9 @@ done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *xdg-utils* ]] || fail "Recommends lacks xdg-utils"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$tmp/contents"
-for path in usr/games/kernobrevo usr/libexec/kernobrevo/kernobrevo \
+for path in usr/games/kernobrevo usr/libexec/kernobrevo/kernobrevo usr/games/kernobrevo-sim \
+  usr/libexec/kernobrevo/kernobrevo-sim usr/share/man/man6/kernobrevo-sim.6.gz \
+  usr/share/kernobrevo/manual.html \
   usr/libexec/kernobrevo/kernobrevo-sdl-sound.so usr/share/kernobrevo/SOUND/Chance.wav \
   usr/share/kernobrevo/SOUND/Note28.wav usr/share/kernobrevo/readme.txt \
   usr/share/kernobrevo/whatsnew.txt usr/share/applications/kernobrevo.desktop \

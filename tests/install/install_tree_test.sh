@@ -13,9 +13,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
-# The command in games/, the program and its module in libexec/kernobrevo/, the data in share/.
+# The commands in games/, the program, the simulator and the module in libexec/kernobrevo/, the data
+# in share/.
 for f in games/kernobrevo libexec/kernobrevo/kernobrevo libexec/kernobrevo/kernobrevo-sdl-sound.so \
-  share/kernobrevo/SOUND/Chance.wav share/kernobrevo/SOUND/Note28.wav \
+  games/kernobrevo-sim libexec/kernobrevo/kernobrevo-sim share/man/man6/kernobrevo-sim.6.gz \
+  share/kernobrevo/SOUND/Chance.wav share/kernobrevo/SOUND/Note28.wav share/kernobrevo/manual.html \
   share/kernobrevo/readme.txt share/kernobrevo/whatsnew.txt share/man/man6/kernobrevo.6.gz \
   share/doc/kernobrevo/copyright share/doc/kernobrevo/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "$f missing"
@@ -55,6 +57,18 @@ for option in --help -h --version; do
 done
 ! "$prefix/libexec/kernobrevo/kernobrevo" --version >/dev/full 2>/dev/null ||
   fail "--version into a full output ended with status 0"
+
+# The installed simulator runs a script from any folder: it finds its sounds in the data folder,
+# and a shot with a relative name lands where the command was typed.
+mkdir "$tmp/typed-in"
+printf 'print window\nshot device.png\n' >"$tmp/script"
+(cd "$tmp/typed-in" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$tmp/sim-config" \
+  "$prefix/games/kernobrevo-sim" <"$tmp/script" >"$tmp/out" 2>"$tmp/err") ||
+  fail "kernobrevo-sim ended with status $?: $(cat "$tmp/err")"
+grep -q '^window Form1=' "$tmp/out" || fail "kernobrevo-sim printed: $(cat "$tmp/out")"
+file "$tmp/typed-in/device.png" | grep -q "PNG image data, 329 x 580" ||
+  fail "kernobrevo-sim's shot is not in the caller's folder: $(ls "$tmp/typed-in" "$prefix/share/kernobrevo")"
+rm -rf "$tmp/sim-config"
 
 mv "$prefix" "$tmp/moved"
 started_from_folder "$tmp/moved/games/kernobrevo" "$tmp/moved/share/kernobrevo"

@@ -124,6 +124,10 @@ const FileContentCase kFileContents[] = {
     {"ValueInAnotherSection", "[Other]\nHiScoreA=5\n", kDefault},
     {"PlainFile", "[General]\nHiScoreA=5\n", 5},
     {"NoSectionLine", "HiScoreA=5\n", 5},
+    // The file format drops the blanks around a value; the page's store reads its text alike.
+    {"BlanksAroundTheValue", "[General]\nHiScoreA= \t5 \t\n", 5},
+    {"QuotedBlanksAroundTheValue", "[General]\nHiScoreA=\" 5\t\"\n", 5},
+    {"QuotedBlankInTheValue", "[General]\nHiScoreA=\"1 2\"\n", kDefault},
 };
 INSTANTIATE_TEST_SUITE_P(Files, ReadFileContent, ::testing::ValuesIn(kFileContents),
                          [](const auto& info) { return std::string(info.param.label); });

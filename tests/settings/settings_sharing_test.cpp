@@ -163,6 +163,47 @@ TEST_F(SettingsStoreTest, CopiesStoringAtOnceKeepTheHighestOfAll) {
     EXPECT_EQ(FolderNames(folder_.path()), std::vector<std::string>{"KernoBrevo.conf"});
 }
 
+// Another copy replaces the file within one tick of the file system's clock, with as many bytes:
+// the file looks unchanged by its size and its time stamp, and yet every read and every write
+// here goes by what it holds now.
+struct ReplacedCase {
+    const char* label;
+    void (*act)(SettingsStore& store);
+    int readBack; // HiscoreA afterwards
+};
+
+const ReplacedCase kReplaced[] = {
+    {"Read", [](SettingsStore&) {}, 56},
+    {"LowerBestScore",
+     [](SettingsStore& s) { EXPECT_EQ(s.WriteIntegerIfHigher("HiScoreA", 53), 56); }, 56},
+    {"HigherBestScore",
+     [](SettingsStore& s) { EXPECT_EQ(s.WriteIntegerIfHigher("HiScoreA", 57), 57); }, 57},
+    {"PlainWriteOfAnother", [](SettingsStore& s) { s.WriteInteger("SoundMode", 1); }, 56},
+};
+
+class ReplacedUnseen : public SettingsStoreTest,
+                       public ::testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(ReplacedUnseen, IsReadAndWrittenAsItIsNow) {
+    WriteBytes(file_, "[General]\nHiScoreA=52\n");
+    SettingsStore store(Q(file_));
+    ASSERT_EQ(store.ReadInteger("HiscoreA", kDefault), 52);
+
+    struct stat before {};
+    ASSERT_EQ(stat(file_.c_str(), &before), 0);
+    const auto next = folder_ / "other-copy";
+    WriteBytes(next, "[General]\nHiScoreA=56\n");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, next.c_str(), times, 0), 0);
+    std::filesystem::rename(next, file_);
+
+    GetParam().act(store);
+    EXPECT_EQ(store.ReadInteger("HiscoreA", kDefault), GetParam().readBack);
+    EXPECT_EQ(SettingsStore(Q(file_)).ReadInteger("HiscoreA", kDefault), GetParam().readBack);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ReplacedUnseen, ::testing::ValuesIn(kReplaced),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // Another copy is in the middle of storing a higher score: the game over here waits for its lock
 // and then compares with that score, not with what the file held before.
 TEST_F(SettingsStoreTest, AWriteUnderwayIsWaitedForAndCounted) {

@@ -19,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config/Orvane" "$work/run"
 cp -r "$run_dir/SOUND" "$work/run/SOUND"
-for doc in readme.txt whatsnew.txt; do
+for doc in readme.txt whatsnew.txt manual.html; do
   [ -f "$run_dir/$doc" ] && cp "$run_dir/$doc" "$work/run/"
 done
 

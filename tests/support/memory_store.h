@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/integer_store.h"
+#include "settings/stored_integer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,9 +28,12 @@ public:
     }
     int WriteIntegerIfHigher(std::string_view name, int value) override {
         const std::optional<int> held = Stored(name);
-        if (held && *held >= value) return *held;
-        WriteInteger(name, value);
-        return value;
+        const std::optional<std::string> text =
+            held ? std::optional(std::to_string(*held)) : std::nullopt;
+        return WriteIfHigher(text, value, [&](int higher) {
+            WriteInteger(name, higher);
+            return true;
+        });
     }
     std::optional<int> Stored(std::string_view name) const {
         const auto it = values.find(Key(name));
