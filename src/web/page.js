@@ -254,6 +254,7 @@
   }
 
   function play(handle) {
+    if (muted) return;
     if (silentWhy !== null) {
       // Said once, at the first sound, in the desktop's words.
       console.warn(`kernobrevo: no sound output was found (${silentWhy}); the game is silent`);
@@ -284,6 +285,21 @@
     playing.clear();
   }
 
+  // Mute is the page's alone: the stored sound choice stays as PLAY left it. Muted, the calls
+  // are dropped as they come, and what sounds stops.
+  let muted = false;
+  const muteButton = $("mute");
+  function toggleMute() {
+    muted = !muted;
+    muteButton.setAttribute("aria-pressed", String(muted));
+    muteButton.textContent = muted ? "Sound off" : "Mute";
+    if (muted && audio) stopAll();
+  }
+  muteButton.addEventListener("click", () => {
+    toggleMute();
+    canvas.focus();
+  });
+
   function beep() {
     try {
       if (!audio) openAudio();
@@ -301,16 +317,56 @@
     }
   }
 
-  // ---- The samples: fetched once into the module's files, where the bank reads them ----------
+  // ---- The site's files, fetched with their progress ------------------------------------------
+  // Each file's bytes so far and in all (0 while its size is not known), for the loading box.
+  const loads = new Map();
+  function progress(names) {
+    let got = 0, all = 0;
+    for (const name of names) {
+      const [have, size] = loads.get(name) || [0, 0];
+      got += have;
+      all += size || have;
+    }
+    return all ? got / all : 0;
+  }
+  async function fetchBytes(name, onProgress, inflate = false) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    const size = Number(response.headers.get("Content-Length")) || 0;
+    const parts = [];
+    let have = 0;
+    const reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      have += value.length;
+      loads.set(name, [have, size]);
+      onProgress();
+    }
+    const blob = new Blob(parts);
+    const bytes = inflate ? new Response(blob.stream().pipeThrough(new DecompressionStream("gzip"))) : new Response(blob);
+    return new Uint8Array(await bytes.arrayBuffer());
+  }
+
+  // ---- The samples: one pack, unpacked into the module's files, where the bank reads them ------
+  // A pack the server does not give leaves the folder empty, and the bank finds it broken.
   let samplesFetched = null;
+  let samplesIn = false;
+  const showSoundProgress = () => {
+    if (played && !samplesIn) kbLoading.show(progress(["sounds.bin.gz"]), "Loading the sounds", true);
+  };
   function fetchSamples() {
-    const paths = M.UTF8ToString(M._kb_sample_paths()).split("\n").filter(Boolean);
+    return fetchBytes("sounds.bin.gz", showSoundProgress, true).then((pack) => pack, () => null);
+  }
+  function unpackSamples(pack) {
     M.FS.mkdirTree("SOUND");
-    // A file the server does not give is left out, and the bank finds it missing.
-    return Promise.all(paths.map((path) =>
-      fetch(path).then((r) => (r.ok ? r.arrayBuffer() : null)).then((bytes) => {
-        if (bytes) M.FS.writeFile(path, new Uint8Array(bytes));
-      }, () => {})));
+    if (!pack) return;
+    try {
+      for (const file of M.kbSoundPack.decode(pack)) M.FS.writeFile(`SOUND/${file.name}`, file.bytes);
+    } catch (error) {
+      console.error("kernobrevo:", error);
+    }
   }
 
   // ---- The launcher -----------------------------------------------------------------------
@@ -358,10 +414,13 @@
   playButton.addEventListener("click", async () => {
     if (played || list.value === "") return;
     played = true;
+    kbLoading.started();
     const entry = Number(list.value);
     if (entry !== 2) {
       openAudio();
+      showSoundProgress();
       await samplesFetched;
+      kbLoading.hide();
     }
     const loaded = handle(() => M._kb_play(entry));
     if (!loaded) {
@@ -370,6 +429,7 @@
     }
     $("launcher").hidden = true;
     canvas.hidden = false;
+    muteButton.hidden = entry === 2;
     recordBar.hidden = !record;
     fit();
     canvas.focus();
@@ -416,6 +476,7 @@
       handle(() => M._kb_exit());
       end();
       canvas.hidden = true;
+      muteButton.hidden = true;
       $("about").hidden = true;
       $("ended").hidden = false;
     },
@@ -440,6 +501,10 @@
     closeMenu();
     actions[item.dataset.item]();
   }
+  menu.addEventListener("pointermove", (event) => {
+    const item = event.target.closest("[data-item]");
+    if (item && document.activeElement !== item) item.focus();
+  });
   menu.addEventListener("click", (event) => {
     const item = event.target.closest("[data-item]");
     if (item) choose(item);
@@ -506,6 +571,10 @@
       if (button >= 0) M._kb_panel_key(1, button);
     });
     if (step) zoom(step);
+    if (event.key === "m" || event.key === "M") {
+      event.preventDefault();
+      if (!muteButton.hidden) toggleMute();
+    }
     if (M._kb_menu_from_keyboard(code, event.shiftKey)) {
       const r = canvas.getBoundingClientRect();
       openMenu(r.left + r.width / 2, r.top + r.height / 2);
@@ -522,6 +591,15 @@
     if (button < 0) return;
     event.preventDefault();
     handle(() => M._kb_panel_key(0, button));
+  });
+
+  // A press on the page beside the device leaves the keyboard on it: only the page's own
+  // controls (a button, a link, the menu, the About box) take it.
+  document.addEventListener("mousedown", (event) => {
+    if (canvas.hidden || event.target === canvas) return;
+    if (event.target.closest("button, a, select, #menu, #about, #message")) return;
+    event.preventDefault();
+    canvas.focus();
   });
 
   // ---- The mouse, and touches on the pad and HIT ----------------------------------------------
@@ -670,16 +748,16 @@
   });
 
   // ---- Start ------------------------------------------------------------------------------
-  async function picturePack() {
-    const response = await fetch("pictures.bin.gz");
-    if (!response.ok) throw new Error(`pictures.bin.gz: ${response.status}`);
-    const inflated = response.body.pipeThrough(new DecompressionStream("gzip"));
-    return new Uint8Array(await new Response(inflated).arrayBuffer());
-  }
-
+  // The code and the pictures, with their progress; then the samples, which the launcher does
+  // not need, so that they take nothing from its files' share of a slow network.
   async function boot() {
-    const [module, pack] = await Promise.all([KernoBrevo(), picturePack().catch(() => null)]);
-    M = module;
+    const launcherFiles = ["kernobrevo.wasm", "pictures.bin.gz"];
+    const shown = () => kbLoading.show(progress(launcherFiles), "Loading the game");
+    const [wasm, pack] = await Promise.all([fetchBytes("kernobrevo.wasm", shown),
+                                            fetchBytes("pictures.bin.gz", shown, true).catch(() => null)]);
+    const sounds = fetchSamples();
+    M = await KernoBrevo({ wasmBinary: wasm });
+    await kbLoading.ready;
     const at = pack ? M._malloc(pack.length) : 0;
     if (pack) M.HEAPU8.set(pack, at);
     const started = pack && M._kb_start(at, pack.length, test ? 1 : 0);
@@ -692,9 +770,13 @@
     if (record) M._kb_record();
     M._kb_settle();
     draw(0, 0, WIDTH, HEIGHT);
+    kbLoading.hide();
     showLauncher();
-    // The samples are wanted at PLAY, not for the launcher: fetched once it is on the screen.
-    samplesFetched = new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(fetchSamples()))));
+    samplesFetched = sounds.then((samples) => {
+      unpackSamples(samples);
+      samplesIn = true;
+      if (samples) kbLoading.keep();
+    });
     rearm();
     exposeTests();
     document.documentElement.dataset.ready = "1";

@@ -121,7 +121,7 @@ test("a storage that throws leaves the game playable and says once why", async (
 });
 
 // What the desktop does with a broken install, whichever file of the site is missing.
-for (const missing of ["SOUND/Chance.wav", "pictures.bin.gz"]) {
+for (const missing of ["sounds.bin.gz", "pictures.bin.gz"]) {
   test(`without ${missing} the page says the install is broken and ends`, async () => {
     const broken = await serve(new Set([missing]));
     const page = await site.chromium.newPage();

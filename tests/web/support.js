@@ -14,7 +14,7 @@ const site = process.env.KB_SITE || path.resolve(__dirname, "../../build/web/sit
 const sim = process.env.KB_SIM || path.resolve(__dirname, "../../build/ci/run/kernobrevo-sim");
 const simJs = process.env.KB_SIM_JS || path.resolve(__dirname, "../../build/web/kernobrevo-sim.js");
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".css": "text/css", ".png": "image/png", ".wav": "audio/wav", ".txt": "text/plain" };
+                ".css": "text/css", ".png": "image/png", ".txt": "text/plain", ".webmanifest": "application/manifest+json" };
 
 // `refuse` names files the server answers 404 for, as if they were missing.
 function serve(refuse = new Set()) {
