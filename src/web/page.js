@@ -796,6 +796,8 @@
       takeTrace: () => M.UTF8ToString(M._kb_take_trace()),
       // The page's wake-up comes `ms` late, as in a tab in the background.
       stall: (ms) => catchUp(M._kb_now() + ms),
+      // A file of the module's sound folder, as the bank reads it.
+      soundFile: (name) => M.FS.readFile(`SOUND/${name}`),
     });
   }
 

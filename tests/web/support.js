@@ -16,12 +16,13 @@ const simJs = process.env.KB_SIM_JS || path.resolve(__dirname, "../../build/web/
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                 ".css": "text/css", ".png": "image/png", ".txt": "text/plain", ".webmanifest": "application/manifest+json" };
 
-// `refuse` names files the server answers 404 for, as if they were missing.
-function serve(refuse = new Set()) {
+// `refuse` names files the server answers 404 for, as if they were missing; `root` is the folder
+// served, the built site unless told.
+function serve(refuse = new Set(), root = site) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.join(site, name);
-    if (refuse.has(name) || !file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(root, name);
+    if (refuse.has(name) || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
@@ -29,7 +30,10 @@ function serve(refuse = new Set()) {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () =>
-    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() })));
+    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => {
+      server.close();
+      server.closeAllConnections();
+    } })));
 }
 
 async function browser() {
