@@ -16,7 +16,7 @@ const seconds = Number(process.argv[3] ?? 20);
 const NAVIGATIONS = 11;
 
 // The server the README's command runs, on a free port of the loopback.
-function serve() {
+function serve(site) {
   const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site],
                        { stdio: ["ignore", "pipe", "ignore"] });
   return new Promise((resolve, reject) => {
@@ -131,18 +131,23 @@ function sizes() {
     }
   };
   walk(site);
-  const code = ["kernobrevo.wasm", "kernobrevo.js"].map((f) => fs.statSync(path.join(site, f)).size);
-  return { total, wasm: code[0], js: code[1] };
+  // The code as built, beside the site, and as the site holds it (gzipped, the page's script in
+  // with the module's).
+  const built = path.join(site, "../src/web/code");
+  const code = ["kernobrevo.wasm", "kernobrevo.js"].map((f) => fs.statSync(path.join(built, f)).size);
+  const shipped = ["kernobrevo.wasm.gz", "code.js.gz"].map((f) => fs.statSync(path.join(site, f)).size);
+  return { total, wasm: code[0], js: code[1], shipped: shipped[0] + shipped[1] };
 }
 
 async function main() {
-  const server = await serve();
+  const server = await serve(site);
   const chromium = await browser();
   try {
     const session = await chromium.target().createCDPSession();
     const s = sizes();
     console.log(`site ${(s.total / 1e6).toFixed(2)} MB (goal <= 2 MB); .wasm + .js ${((s.wasm + s.js) / 1e3).toFixed(1)} kB ` +
-                `(${(s.wasm / 1e3).toFixed(1)} + ${(s.js / 1e3).toFixed(1)}; goal <= 600 kB)`);
+                `(${(s.wasm / 1e3).toFixed(1)} + ${(s.js / 1e3).toFixed(1)}; goal <= 600 kB), ` +
+                `${(s.shipped / 1e3).toFixed(1)} kB as the site holds them`);
     const nav = await navigation(chromium, server.url);
     console.log(`navigation to the launcher drawn, ${NAVIGATIONS} runs: median ${ms(quantile(nav, 0.5))}, ` +
                 `${ms(nav[0])}-${ms(nav[nav.length - 1])} (goal <= 300 ms)`);
@@ -164,4 +169,4 @@ if (require.main === module)
     console.error(error);
     process.exit(1);
   });
-module.exports = { startPlayer };
+module.exports = { startPlayer, serve };

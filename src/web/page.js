@@ -292,7 +292,6 @@
   function toggleMute() {
     muted = !muted;
     muteButton.setAttribute("aria-pressed", String(muted));
-    muteButton.textContent = muted ? "Sound off" : "Mute";
     if (muted && audio) stopAll();
   }
   muteButton.addEventListener("click", () => {
@@ -317,48 +316,8 @@
     }
   }
 
-  // ---- The site's files, fetched with their progress ------------------------------------------
-  // Each file's bytes so far and in all (0 while its size is not known), for the loading box.
-  const loads = new Map();
-  function progress(names) {
-    let got = 0, all = 0;
-    for (const name of names) {
-      const [have, size] = loads.get(name) || [0, 0];
-      got += have;
-      all += size || have;
-    }
-    return all ? got / all : 0;
-  }
-  async function fetchBytes(name, onProgress, inflate = false) {
-    const response = await fetch(name);
-    if (!response.ok) throw new Error(`${name}: ${response.status}`);
-    const size = Number(response.headers.get("Content-Length")) || 0;
-    const parts = [];
-    let have = 0;
-    const reader = response.body.getReader();
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      have += value.length;
-      loads.set(name, [have, size]);
-      onProgress();
-    }
-    const blob = new Blob(parts);
-    const bytes = inflate ? new Response(blob.stream().pipeThrough(new DecompressionStream("gzip"))) : new Response(blob);
-    return new Uint8Array(await bytes.arrayBuffer());
-  }
-
   // ---- The samples: one pack, unpacked into the module's files, where the bank reads them ------
   // A pack the server does not give leaves the folder empty, and the bank finds it broken.
-  let samplesFetched = null;
-  let samplesIn = false;
-  const showSoundProgress = () => {
-    if (played && !samplesIn) kbLoading.show(progress(["sounds.bin.gz"]), "Loading the sounds", true);
-  };
-  function fetchSamples() {
-    return fetchBytes("sounds.bin.gz", showSoundProgress, true).then((pack) => pack, () => null);
-  }
   function unpackSamples(pack) {
     M.FS.mkdirTree("SOUND");
     if (!pack) return;
@@ -372,9 +331,23 @@
   // ---- The launcher -----------------------------------------------------------------------
   const list = $("sound"), playButton = $("play");
 
-  function showLauncher() {
-    showPicture("piccina", "Im_Piccina");
-    const stored = M._kb_stored_sound_mode();
+  // The launcher's picture, from its own pack (picture_pack.h): little-endian 0xAARRGGBB.
+  function showLauncherPicture(pack) {
+    const view = new DataView(pack.buffer, pack.byteOffset, pack.byteLength);
+    const at = 14 + view.getUint16(12, true);
+    const w = view.getUint16(at, true), h = view.getUint16(at + 2, true);
+    const rgba = new Uint8ClampedArray(w * h * 4);
+    for (let p = 0; p < w * h; ++p)
+      for (const [to, from] of [[0, 2], [1, 1], [2, 0], [3, 3]]) rgba[p * 4 + to] = pack[at + 4 + p * 4 + from];
+    const target = $("piccina");
+    target.width = w;
+    target.height = h;
+    target.getContext("2d").putImageData(new ImageData(rgba, w, h), 0, 0);
+  }
+
+  function showLauncher(module, picture) {
+    if (picture) showLauncherPicture(picture);
+    const stored = module._kb_stored_sound_mode();
     list.value = stored >= 0 && stored <= 2 ? String(stored) : "";
     playButton.disabled = list.value === "";
     $("launcher").classList.remove("booting");
@@ -410,18 +383,19 @@
       if (!event.repeat) link.click();
     });
 
+  // PLAY may come before the device's pictures and the sounds: the box shows them arriving,
+  // and the device starts once they are in.
   let played = false;
+  let deviceIn = null;
   playButton.addEventListener("click", async () => {
     if (played || list.value === "") return;
     played = true;
     kbLoading.started();
     const entry = Number(list.value);
-    if (entry !== 2) {
-      openAudio();
-      showSoundProgress();
-      await samplesFetched;
-      kbLoading.hide();
-    }
+    if (entry !== 2) openAudio();
+    if (!M) kbLoading.showRest(entry !== 2 ? "Loading the device and its sounds" : "Loading the device");
+    if (!(await deviceIn)) return;
+    kbLoading.hide();
     const loaded = handle(() => M._kb_play(entry));
     if (!loaded) {
       fail();
@@ -748,38 +722,41 @@
   });
 
   // ---- Start ------------------------------------------------------------------------------
-  // The code and the pictures, with their progress; then the samples, which the launcher does
-  // not need, so that they take nothing from its files' share of a slow network.
+  // The launcher as soon as the module and its picture are in; the device once its pictures
+  // and the sounds are (index.html fetches them all).
   async function boot() {
-    const launcherFiles = ["kernobrevo.wasm", "pictures.bin.gz"];
-    const shown = () => kbLoading.show(progress(launcherFiles), "Loading the game");
-    const [wasm, pack] = await Promise.all([fetchBytes("kernobrevo.wasm", shown),
-                                            fetchBytes("pictures.bin.gz", shown, true).catch(() => null)]);
-    const sounds = fetchSamples();
-    M = await KernoBrevo({ wasmBinary: wasm });
+    const wasm = await kbLoading.file("kernobrevo.wasm.gz");
+    if (!wasm) throw new Error("kernobrevo.wasm.gz is missing");
+    const module = await KernoBrevo({ wasmBinary: wasm });
+    const picture = await kbLoading.file("launcher.bin.gz");
     await kbLoading.ready;
+    kbLoading.hide();
+    showLauncher(module, picture);
+    deviceIn = startDevice(module);
+    await deviceIn;
+  }
+
+  async function startDevice(module) {
+    const [pack, sounds] = await Promise.all([kbLoading.file("pictures.bin.gz"), kbLoading.file("sounds.bin.gz")]);
+    M = module;
     const at = pack ? M._malloc(pack.length) : 0;
     if (pack) M.HEAPU8.set(pack, at);
     const started = pack && M._kb_start(at, pack.length, test ? 1 : 0);
     if (at) M._free(at);
     if (!started) {
       fail();
-      return;
+      return false;
     }
     M._kb_set_repeat(REPEAT_DELAY, REPEAT_EVERY);
     if (record) M._kb_record();
     M._kb_settle();
     draw(0, 0, WIDTH, HEIGHT);
-    kbLoading.hide();
-    showLauncher();
-    samplesFetched = sounds.then((samples) => {
-      unpackSamples(samples);
-      samplesIn = true;
-      if (samples) kbLoading.keep();
-    });
+    unpackSamples(sounds);
+    if (sounds) kbLoading.keep();
     rearm();
     exposeTests();
     document.documentElement.dataset.ready = "1";
+    return true;
   }
 
   // What a test reads of the device; with ?test the device also runs on a virtual clock that
