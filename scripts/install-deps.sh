@@ -30,9 +30,10 @@ tests=(
 web=(
   emscripten python3
 )
-# Besides, to test the site: node runs the tests and the script driver, Chromium the page.
+# Besides, to test the site: node runs the tests and the script driver, Chromium and Firefox
+# (over WebDriver BiDi) the page.
 web_tests=(
-  nodejs chromium
+  nodejs chromium firefox-esr
 )
 
 packages=("${game[@]}")
