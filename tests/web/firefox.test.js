@@ -1,27 +1,11 @@
 // The site in Debian's Firefox ESR, driven over WebDriver BiDi: the pixel test, and a game
 // played from the keyboard alone, held against the native simulator after the same keys.
 "use strict";
-const { test, before, after } = require("node:test");
-const { serve, firefox, open, play, sameShot, step, compare } = require("./support");
+const { test } = require("node:test");
+const { onSite, firefox, play, sameShot, step, compare } = require("./support");
 
-const site = {};
-before(async () => {
-  site.server = await serve();
-  site.firefox = await firefox();
-});
-after(async () => {
-  await site.firefox.close();
-  site.server.close();
-});
-
-async function onPage(body) {
-  const context = await site.firefox.createBrowserContext();
-  try {
-    await body(await open(context, `${site.server.url}?test`));
-  } finally {
-    await context.close();
-  }
-}
+const site = onSite(firefox);
+const onPage = (body) => site.onPage(`${site.server.url}?test`, {}, body);
 
 test("Firefox: the canvas shows the simulator's shot to the pixel after the same inputs at the same time", async () => {
   await onPage(sameShot);

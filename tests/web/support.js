@@ -59,16 +59,16 @@ async function browser() {
   return b;
 }
 
-// The site served and a browser, for the tests of a file: `.server` and `.chromium` once its
-// tests run; `.onPage(url, options, body)` gives `body` the page in a browser context of its own
-// (and the context), so that no best score, sound choice or zoom stored by one test is found by
-// another.
-function onSite() {
+// The site served and a browser (Chromium unless `launch` starts another), for the tests of a
+// file: `.server` and `.chromium` once its tests run; `.onPage(url, options, body)` gives `body`
+// the page in a browser context of its own (and the context), so that no best score, sound
+// choice or zoom stored by one test is found by another.
+function onSite(launch = browser) {
   const { before, after } = require("node:test");
   const site = {};
   before(async () => {
     site.server = await serve();
-    site.chromium = await browser();
+    site.chromium = await launch();
   });
   after(async () => {
     await site.chromium.close();
