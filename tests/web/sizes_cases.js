@@ -68,7 +68,7 @@ function sizeTests(site, which) {
           assert.ok(area.x >= 0 && area.y >= 0 && area.x + area.w <= width && area.y + area.h <= height, control);
         }
         // Every tool is a finger's square, on the screen and over no control's picture.
-        const tools = await page.$$eval("#tools button", (list) => list.map((b) => b.getBoundingClientRect().toJSON()));
+        const tools = await page.$$eval("#tools button:not([hidden])", (list) => list.map((b) => b.getBoundingClientRect().toJSON()));
         for (const tool of tools) {
           assert.ok(tool.width >= 44 && tool.height >= 44 && tool.left >= 0 && tool.right <= width && tool.top >= 0);
           for (const { picture } of Object.values(found))
