@@ -35,14 +35,16 @@ tests=(
   iproute2  # ss: which daemon listens on a bus's socket
 )
 
-# The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time)
-# and the server the run command starts.
+# The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time),
+# the site's compressor and the server the run command starts.
 web=(
   emscripten python3
+  zopfli  # the site's gzip files, 4 % smaller
 )
-# Besides, to test the site: node runs the tests and the script driver, Chromium the page.
+# Besides, to test the site: node runs the tests and the script driver, Chromium and Firefox
+# (over WebDriver BiDi) the page.
 web_tests=(
-  nodejs chromium
+  nodejs chromium firefox-esr
 )
 
 packages=("${game[@]}")

@@ -16,7 +16,7 @@ const seconds = Number(process.argv[3] ?? 20);
 const NAVIGATIONS = 11;
 
 // The server the README's command runs, on a free port of the loopback.
-function serve() {
+function serve(site) {
   const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site],
                        { stdio: ["ignore", "pipe", "ignore"] });
   return new Promise((resolve, reject) => {
@@ -35,8 +35,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 const ms = (v) => `${v.toFixed(2)} ms`;
 
-// Navigation to the first paint, which is the launcher: nothing of the page shows before it.
-// Each in a context of its own, so nothing is cached from the run before.
+// Navigation to the launcher shown (the loading box comes before it). Each in a context of its
+// own, so nothing is cached from the run before.
 async function navigation(chromium, url) {
   const times = [];
   for (let i = 0; i < NAVIGATIONS; ++i) {
@@ -46,8 +46,8 @@ async function navigation(chromium, url) {
     await page.goto(url);
     times.push(await page.evaluate(() => new Promise((resolve) => {
       const seen = () => {
-        const paint = performance.getEntriesByName("first-contentful-paint")[0];
-        if (paint && !document.getElementById("launcher").hidden) resolve(paint.startTime);
+        const launcher = document.getElementById("launcher");
+        if (!launcher.hidden && !launcher.classList.contains("booting")) requestAnimationFrame(() => resolve(performance.now()));
         else setTimeout(seen, 5);
       };
       seen();
@@ -65,8 +65,8 @@ async function cpuTimes(session) {
 
 // `seconds` of the page as it is, with `during` acting meanwhile: the lateness of its runs,
 // the renderer's share of a core, all of Chromium's, and the page's main thread's.
-async function measure(page, session, during = async () => {}) {
-  await page.evaluate(() => kbTest.lateness());
+async function measure(page, session, during = async () => {}, late = true) {
+  if (late) await page.evaluate(() => kbTest.lateness());
   const metrics = await page.createCDPSession();
   await metrics.send("Performance.enable");
   const task = async () => (await metrics.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
@@ -75,14 +75,14 @@ async function measure(page, session, during = async () => {}) {
   const rest = start + seconds * 1000 - Date.now();
   if (rest > 0) await sleep(rest);
   const after = await cpuTimes(session), taskAfter = await task(), wall = (Date.now() - start) / 1000;
-  const late = (await page.evaluate(() => kbTest.lateness())).sort((a, b) => a - b);
+  const lateness = late ? (await page.evaluate(() => kbTest.lateness())).sort((a, b) => a - b) : [0];
   let renderer = 0, all = 0;
   for (const [id, p] of after) {
     const spent = p.cpu - (before.get(id)?.cpu ?? 0);
     all += spent;
     if (p.type === "renderer") renderer = Math.max(renderer, spent);
   }
-  return { runs: late.length, p50: quantile(late, 0.5), p99: quantile(late, 0.99), max: late[late.length - 1],
+  return { runs: lateness.length, p50: quantile(lateness, 0.5), p99: quantile(lateness, 0.99), max: lateness[lateness.length - 1],
            renderer: (100 * renderer) / wall, all: (100 * all) / wall, main: (100 * (taskAfter - taskBefore)) / wall };
 }
 
@@ -121,6 +121,44 @@ async function inPlayAndAtClock(chromium, session, url, entry) {
   return { inPlay, atClock };
 }
 
+// The peer a page of this kind is held against: a canvas of the device's size with a 150 ms timer
+// redrawing a few rectangles and, with sound, a short WebAudio buffer started every 300 ms.
+function peerPage(sound) {
+  return `<!doctype html><canvas width="329" height="580"></canvas><script>
+    const context = document.querySelector("canvas").getContext("2d");
+    let n = 0;
+    setInterval(() => {
+      for (let i = 0; i < 4; ++i) {
+        context.fillStyle = (n + i) % 2 ? "#203040" : "#d0c8a0";
+        context.fillRect(40 + i * 60, 100 + (n % 5) * 20, 30, 12);
+      }
+      ++n;
+    }, 150);
+    if (${sound}) {
+      const audio = new AudioContext({ sampleRate: 22050 });
+      const buffer = audio.createBuffer(1, 2205, 22050);
+      buffer.getChannelData(0).forEach((_, i, d) => { d[i] = 0.1 * Math.sin(i / 5); });
+      setInterval(() => {
+        const source = audio.createBufferSource();
+        source.buffer = buffer;
+        source.connect(audio.destination);
+        source.start();
+      }, 300);
+    }
+  </script>`;
+}
+
+async function peer(chromium, session, sound) {
+  for (const p of await chromium.pages()) await p.close();
+  const page = await chromium.newPage();
+  await page.setViewport({ width: 800, height: 700 });
+  await page.setContent(peerPage(sound));
+  await sleep(2000);
+  const m = await measure(page, session, async () => {}, false);
+  await page.close();
+  return m;
+}
+
 function sizes() {
   let total = 0;
   const walk = (dir) => {
@@ -131,18 +169,23 @@ function sizes() {
     }
   };
   walk(site);
-  const code = ["kernobrevo.wasm", "kernobrevo.js"].map((f) => fs.statSync(path.join(site, f)).size);
-  return { total, wasm: code[0], js: code[1] };
+  // The code as built, beside the site, and as the site holds it (gzipped, the page's script in
+  // with the module's).
+  const built = path.join(site, "../src/web/code");
+  const code = ["kernobrevo.wasm", "kernobrevo.js"].map((f) => fs.statSync(path.join(built, f)).size);
+  const shipped = ["kernobrevo.wasm.gz", "code.js.gz"].map((f) => fs.statSync(path.join(site, f)).size);
+  return { total, wasm: code[0], js: code[1], shipped: shipped[0] + shipped[1] };
 }
 
 async function main() {
-  const server = await serve();
+  const server = await serve(site);
   const chromium = await browser();
   try {
     const session = await chromium.target().createCDPSession();
     const s = sizes();
     console.log(`site ${(s.total / 1e6).toFixed(2)} MB (goal <= 2 MB); .wasm + .js ${((s.wasm + s.js) / 1e3).toFixed(1)} kB ` +
-                `(${(s.wasm / 1e3).toFixed(1)} + ${(s.js / 1e3).toFixed(1)}; goal <= 600 kB)`);
+                `(${(s.wasm / 1e3).toFixed(1)} + ${(s.js / 1e3).toFixed(1)}; goal <= 600 kB), ` +
+                `${(s.shipped / 1e3).toFixed(1)} kB as the site holds them`);
     const nav = await navigation(chromium, server.url);
     console.log(`navigation to the launcher drawn, ${NAVIGATIONS} runs: median ${ms(quantile(nav, 0.5))}, ` +
                 `${ms(nav[0])}-${ms(nav[nav.length - 1])} (goal <= 300 ms)`);
@@ -152,6 +195,11 @@ async function main() {
         console.log(`${what}, ${entry}, ${seconds} s: ${m.runs} runs late p50 ${ms(m.p50)} p99 ${ms(m.p99)} ` +
                     `max ${ms(m.max)} (goal p99 <= 2 ms); CPU of a core: renderer ${m.renderer.toFixed(2)} %, ` +
                     `main thread ${m.main.toFixed(2)} %, all of Chromium ${m.all.toFixed(2)} % (goal < 2 %)`);
+      // The peer just after, in the same browser, with sound as the game had it.
+      const p = await peer(chromium, session, entry !== "(no sound)");
+      console.log(`the peer page, ${entry === "(no sound)" ? "silent" : "with sound"}, ${seconds} s: CPU of a core: ` +
+                  `renderer ${p.renderer.toFixed(2)} %, main thread ${p.main.toFixed(2)} %; the game in play ` +
+                  `${(inPlay.renderer / p.renderer).toFixed(2)}x the peer's renderer (goal <= 1.0x)`);
     }
   } finally {
     await chromium.close();
@@ -164,4 +212,4 @@ if (require.main === module)
     console.error(error);
     process.exit(1);
   });
-module.exports = { startPlayer };
+module.exports = { startPlayer, serve };

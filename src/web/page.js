@@ -218,7 +218,7 @@
       action();
       if (!canvas.hidden) canvas.focus();
     });
-  const toolKeys = { v: switchView, f: fullScreen };
+  const toolKeys = { v: switchView, f: fullScreen, m: muteKey };
 
   // The canvas's point of an event, in CSS pixels from its top-left.
   function onCanvas(event) {
@@ -307,6 +307,7 @@
   }
 
   function play(handle) {
+    if (muted) return;
     if (silentWhy !== null) {
       // Said once, at the first sound, in the desktop's words.
       console.warn(`kernobrevo: no sound output was found (${silentWhy}); the game is silent`);
@@ -337,6 +338,24 @@
     playing.clear();
   }
 
+  // Mute is the page's alone: the stored sound choice stays as PLAY left it. Muted, the calls
+  // are dropped as they come, and what sounds stops.
+  let muted = false;
+  const muteButton = $("mute");
+  function toggleMute() {
+    muted = !muted;
+    muteButton.setAttribute("aria-pressed", String(muted));
+    if (muted && audio) stopAll();
+  }
+  // M mutes where the button would: not in "(no sound)", where there is nothing to mute.
+  function muteKey() {
+    if (!muteButton.hidden) toggleMute();
+  }
+  muteButton.addEventListener("click", () => {
+    toggleMute();
+    canvas.focus();
+  });
+
   function beep() {
     try {
       if (!audio) openAudio();
@@ -354,24 +373,38 @@
     }
   }
 
-  // ---- The samples: fetched once into the module's files, where the bank reads them ----------
-  let samplesFetched = null;
-  function fetchSamples() {
-    const paths = M.UTF8ToString(M._kb_sample_paths()).split("\n").filter(Boolean);
+  // ---- The samples: one pack, unpacked into the module's files, where the bank reads them ------
+  // A pack the server does not give leaves the folder empty, and the bank finds it broken.
+  function unpackSamples(pack) {
     M.FS.mkdirTree("SOUND");
-    // A file the server does not give is left out, and the bank finds it missing.
-    return Promise.all(paths.map((path) =>
-      fetch(path).then((r) => (r.ok ? r.arrayBuffer() : null)).then((bytes) => {
-        if (bytes) M.FS.writeFile(path, new Uint8Array(bytes));
-      }, () => {})));
+    if (!pack) return;
+    try {
+      for (const file of M.kbSoundPack.decode(pack)) M.FS.writeFile(`SOUND/${file.name}`, file.bytes);
+    } catch (error) {
+      console.error("kernobrevo:", error);
+    }
   }
 
   // ---- The launcher -----------------------------------------------------------------------
   const list = $("sound"), playButton = $("play");
 
-  function showLauncher() {
-    showPicture("piccina", "Im_Piccina");
-    const stored = M._kb_stored_sound_mode();
+  // The launcher's picture, from its own pack (picture_pack.h): little-endian 0xAARRGGBB.
+  function showLauncherPicture(pack) {
+    const view = new DataView(pack.buffer, pack.byteOffset, pack.byteLength);
+    const at = 14 + view.getUint16(12, true);
+    const w = view.getUint16(at, true), h = view.getUint16(at + 2, true);
+    const rgba = new Uint8ClampedArray(w * h * 4);
+    for (let p = 0; p < w * h; ++p)
+      for (const [to, from] of [[0, 2], [1, 1], [2, 0], [3, 3]]) rgba[p * 4 + to] = pack[at + 4 + p * 4 + from];
+    const target = $("piccina");
+    target.width = w;
+    target.height = h;
+    target.getContext("2d").putImageData(new ImageData(rgba, w, h), 0, 0);
+  }
+
+  function showLauncher(module, picture) {
+    if (picture) showLauncherPicture(picture);
+    const stored = module._kb_stored_sound_mode();
     list.value = stored >= 0 && stored <= 2 ? String(stored) : "";
     playButton.disabled = list.value === "";
     $("launcher").classList.remove("booting");
@@ -407,15 +440,19 @@
       if (!event.repeat) link.click();
     });
 
+  // PLAY may come before the device's pictures and the sounds: the box shows them arriving,
+  // and the device starts once they are in.
   let played = false;
+  let deviceIn = null;
   playButton.addEventListener("click", async () => {
     if (played || list.value === "") return;
     played = true;
+    kbLoading.started();
     const entry = Number(list.value);
-    if (entry !== 2) {
-      openAudio();
-      await samplesFetched;
-    }
+    if (entry !== 2) openAudio();
+    if (!M) kbLoading.showRest(entry !== 2 ? "Loading the device and its sounds" : "Loading the device");
+    if (!(await deviceIn)) return;
+    kbLoading.hide();
     const loaded = handle(() => M._kb_play(entry));
     if (!loaded) {
       fail();
@@ -423,6 +460,7 @@
     }
     $("launcher").hidden = true;
     canvas.hidden = false;
+    muteButton.hidden = entry === 2;
     recordBar.hidden = !record;
     tools.hidden = false;
     fit();
@@ -471,6 +509,7 @@
       end();
       canvas.hidden = true;
       tools.hidden = true;
+      muteButton.hidden = true;
       $("about").hidden = true;
       $("ended").hidden = false;
     },
@@ -495,6 +534,10 @@
     closeMenu();
     actions[item.dataset.item]();
   }
+  menu.addEventListener("pointermove", (event) => {
+    const item = event.target.closest("[data-item]");
+    if (item && document.activeElement !== item) item.focus();
+  });
   menu.addEventListener("click", (event) => {
     const item = event.target.closest("[data-item]");
     if (item) choose(item);
@@ -579,6 +622,15 @@
     if (button < 0) return;
     event.preventDefault();
     handle(() => M._kb_panel_key(0, button));
+  });
+
+  // A press on the page beside the device leaves the keyboard on it: only the page's own
+  // controls (a button, a link, the menu, the About box) take it.
+  document.addEventListener("mousedown", (event) => {
+    if (canvas.hidden || event.target === canvas) return;
+    if (event.target.closest("button, a, select, #menu, #about, #message")) return;
+    event.preventDefault();
+    canvas.focus();
   });
 
   // ---- The mouse, and touches -------------------------------------------------------------------
@@ -753,15 +805,23 @@
   });
 
   // ---- Start ------------------------------------------------------------------------------
-  async function picturePack() {
-    const response = await fetch("pictures.bin.gz");
-    if (!response.ok) throw new Error(`pictures.bin.gz: ${response.status}`);
-    const inflated = response.body.pipeThrough(new DecompressionStream("gzip"));
-    return new Uint8Array(await new Response(inflated).arrayBuffer());
+  // The launcher as soon as the module and its picture are in; the device once its pictures
+  // and the sounds are (index.html fetches them all).
+  async function boot() {
+    const wasm = await kbLoading.file("kernobrevo.wasm.gz");
+    if (!wasm) throw new Error("kernobrevo.wasm.gz is missing");
+    const module = await KernoBrevo({ wasmBinary: wasm });
+    const picture = await kbLoading.file("launcher.bin.gz");
+    await kbLoading.ready;
+    kbLoading.hide();
+    showLauncher(module, picture);
+    fit();
+    deviceIn = startDevice(module);
+    await deviceIn;
   }
 
-  async function boot() {
-    const [module, pack] = await Promise.all([KernoBrevo(), picturePack().catch(() => null)]);
+  async function startDevice(module) {
+    const [pack, sounds] = await Promise.all([kbLoading.file("pictures.bin.gz"), kbLoading.file("sounds.bin.gz")]);
     M = module;
     [WIDTH, HEIGHT] = [M._kb_control_box(Control.base, 2), M._kb_control_box(Control.base, 3)];
     const at = pack ? M._malloc(pack.length) : 0;
@@ -770,20 +830,20 @@
     if (at) M._free(at);
     if (!started) {
       fail();
-      return;
+      return false;
     }
     // The desktop's usual repeat, as the device names it.
     M._kb_set_repeat(M._kb_usual_repeat(0), M._kb_usual_repeat(1));
     if (record) M._kb_record();
     M._kb_settle();
     draw(0, 0, WIDTH, HEIGHT);
-    showLauncher();
     fit();
-    // The samples are wanted at PLAY, not for the launcher: fetched once it is on the screen.
-    samplesFetched = new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(fetchSamples()))));
+    unpackSamples(sounds);
+    if (sounds) kbLoading.keep();
     rearm();
     exposeTests();
     document.documentElement.dataset.ready = "1";
+    return true;
   }
 
   // What a test reads of the device; with ?test the device also runs on a virtual clock that
@@ -824,6 +884,8 @@
       takeTrace: () => M.UTF8ToString(M._kb_take_trace()),
       // The page's wake-up comes `ms` late, as in a tab in the background.
       stall: (ms) => catchUp(M._kb_now() + ms),
+      // A file of the module's sound folder, as the bank reads it.
+      soundFile: (name) => M.FS.readFile(`SOUND/${name}`),
     });
   }
 

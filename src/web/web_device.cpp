@@ -364,6 +364,11 @@ EMSCRIPTEN_KEEPALIVE int kb_sample_channels(int handle) {
 }
 
 EMSCRIPTEN_KEEPALIVE int kb_stored_sound_mode() {
+    // The launcher may show before the device starts, while its pictures still arrive: the
+    // store is then read as the device reads it.
+    if (!run)
+        return kb::web::WebStore().ReadInteger(kb::setting::SoundMode,
+                                               kb::setting::SoundModeDefault);
     return run->device.StoredSoundMode();
 }
 

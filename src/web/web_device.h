@@ -115,7 +115,7 @@ const std::int16_t* kb_sample_data(int handle);
 int kb_sample_frames(int handle);
 int kb_sample_channels(int handle);
 
-// The launcher and the menu.
+// The launcher and the menu. The stored sound mode may be read before kb_start.
 int kb_stored_sound_mode();
 // PLAY with entry `entry`: false when the sound folder is broken (the page says so and ends).
 bool kb_play(int entry);

@@ -3,55 +3,13 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { serve, onSite, open, at, play, simulate, control, click, print } = require("./support");
+const { serve, onSite, open, at, play, simulate, control, click, print, sameShot } = require("./support");
 
 const site = onSite();
 
-async function canvasPixels(page) {
-  return Buffer.from(await page.$eval("#device", (c) =>
-    Array.from(c.getContext("2d").getImageData(0, 0, 329, 580).data)));
-}
-
-// Pixels differ only where both are transparent (the canvas keeps no colour there).
-function differences(a, b) {
-  let count = 0;
-  for (let i = 0; i < a.length; i += 4) {
-    if (a[i + 3] === 0 && b[i + 3] === 0) continue;
-    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) ++count;
-  }
-  return count;
-}
-
-// Each step: the simulator's lines, and what the page does for them.
-const game = [
-  ["clock 10:00:00.000", (p) => p.evaluate(() => kbTest.clock(10, 0, 0, 0))],
-  ["autorepeat 500 33", async () => {}],
-  ["mouse down gamea", async (p) => p.mouse.move(...(await at(p, 184, 451))).then(() => p.mouse.down())],
-  ["mouse up gamea", (p) => p.mouse.up()],
-  ["wait 7000", (p) => p.evaluate(() => kbTest.wait(7000))],
-  ["key down left", (p) => p.keyboard.down("ArrowLeft")],
-  ["wait 700", (p) => p.evaluate(() => kbTest.wait(700))],
-  ["key up left", (p) => p.keyboard.up("ArrowLeft")],
-  ["wait 300", (p) => p.evaluate(() => kbTest.wait(300))],
-  ["key down ctrl", (p) => p.keyboard.down("Control")],
-  ["wait 50", (p) => p.evaluate(() => kbTest.wait(50))],
-  ["key up ctrl", (p) => p.keyboard.up("Control")],
-  ["wait 1234", (p) => p.evaluate(() => kbTest.wait(1234))],
-];
-
 test("the canvas shows the simulator's shot to the pixel after the same inputs at the same time", async () => {
   const page = await open(site.chromium, `${site.server.url}?test`);
-  await play(page);
-  const prints = ["state", "lit", "readout", "timers"];
-  const native = simulate(["select Windows MM", "play", ...game.map(([line]) => line),
-                           ...prints.map((p) => `print ${p}`)].join("\n"));
-  for (const [, step] of game) await step(page);
-  const printed = [];
-  for (const what of prints) printed.push(await page.evaluate((w) => kbTest.print(w), what));
-  assert.equal(printed.join("\n") + "\n", native.out);
-  const pixels = await canvasPixels(page);
-  assert.equal(pixels.length, native.rgba.length);
-  assert.equal(differences(pixels, native.rgba), 0);
+  await sameShot(page);
   await page.close();
 });
 
@@ -121,7 +79,7 @@ test("a storage that throws leaves the game playable and says once why", async (
 });
 
 // What the desktop does with a broken install, whichever file of the site is missing.
-for (const missing of ["SOUND/Chance.wav", "pictures.bin.gz"]) {
+for (const missing of ["sounds.bin.gz", "pictures.bin.gz"]) {
   test(`without ${missing} the page says the install is broken and ends`, async () => {
     const broken = await serve(new Set([missing]));
     const page = await site.chromium.newPage();

@@ -48,7 +48,8 @@ function sizeTests(site, which) {
   for (const [name, viewport, chosen] of sizes.filter(which)) {
     test(`${name}: the view chosen shows the game large, and every control takes a finger`, async () => {
       await site.onPage(`${site.server.url}?test`, { viewport }, async (page) => {
-        await play(page, noSound);
+        // With sound, so that mute joins the view and full-screen buttons.
+        await play(page);
         assert.equal(await page.evaluate(() => kbTest.view()), chosen);
         const { width, height } = viewport;
         if (chosen === "device") {
@@ -68,7 +69,8 @@ function sizeTests(site, which) {
           assert.ok(area.x >= 0 && area.y >= 0 && area.x + area.w <= width && area.y + area.h <= height, control);
         }
         // Every tool is a finger's square, on the screen and over no control's picture.
-        const tools = await page.$$eval("#tools button", (list) => list.map((b) => b.getBoundingClientRect().toJSON()));
+        const tools = await page.$$eval("#tools button:not([hidden])", (list) => list.map((b) => b.getBoundingClientRect().toJSON()));
+        assert.equal(tools.length, 3, "the view, full-screen and mute buttons");
         for (const tool of tools) {
           assert.ok(tool.width >= 44 && tool.height >= 44 && tool.left >= 0 && tool.right <= width && tool.top >= 0);
           for (const { picture } of Object.values(found))

@@ -14,14 +14,15 @@ const site = process.env.KB_SITE || path.resolve(__dirname, "../../build/web/sit
 const sim = process.env.KB_SIM || path.resolve(__dirname, "../../build/ci/run/kernobrevo-sim");
 const simJs = process.env.KB_SIM_JS || path.resolve(__dirname, "../../build/web/kernobrevo-sim.js");
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".css": "text/css", ".png": "image/png", ".wav": "audio/wav", ".txt": "text/plain" };
+                ".css": "text/css", ".png": "image/png", ".txt": "text/plain", ".webmanifest": "application/manifest+json" };
 
-// `refuse` names files the server answers 404 for, as if they were missing.
-function serve(refuse = new Set()) {
+// `refuse` names files the server answers 404 for, as if they were missing; `root` is the folder
+// served, the built site unless told.
+function serve(refuse = new Set(), root = site) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.join(site, name);
-    if (refuse.has(name) || !file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(root, name);
+    if (refuse.has(name) || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
@@ -29,7 +30,16 @@ function serve(refuse = new Set()) {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () =>
-    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() })));
+    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => {
+      server.close();
+      server.closeAllConnections();
+    } })));
+}
+
+// Debian's Firefox ESR, driven over WebDriver BiDi, in a profile of its own.
+async function firefox() {
+  return puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi", headless: true,
+                            executablePath: process.env.KB_FIREFOX || "/usr/bin/firefox-esr" });
 }
 
 async function browser() {
@@ -49,16 +59,16 @@ async function browser() {
   return b;
 }
 
-// The site served and a browser, for the tests of a file: `.server` and `.chromium` once its
-// tests run; `.onPage(url, options, body)` gives `body` the page in a browser context of its own
-// (and the context), so that no best score, sound choice or zoom stored by one test is found by
-// another.
-function onSite() {
+// The site served and a browser (Chromium unless `launch` starts another), for the tests of a
+// file: `.server` and `.chromium` once its tests run; `.onPage(url, options, body)` gives `body`
+// the page in a browser context of its own (and the context), so that no best score, sound
+// choice or zoom stored by one test is found by another.
+function onSite(launch = browser) {
   const { before, after } = require("node:test");
   const site = {};
   before(async () => {
     site.server = await serve();
-    site.chromium = await browser();
+    site.chromium = await launch();
   });
   after(async () => {
     await site.chromium.close();
@@ -157,6 +167,53 @@ async function compare(page, steps, entry, [lastLine, last] = [null, null]) {
   assert.equal(printed.join("\n") + "\n", native.out);
 }
 
+async function canvasPixels(page) {
+  return Buffer.from(await page.$eval("#device", (c) =>
+    Array.from(c.getContext("2d").getImageData(0, 0, 329, 580).data)));
+}
+
+// Pixels differ only where both are transparent (the canvas keeps no colour there).
+function differences(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i + 3] === 0 && b[i + 3] === 0) continue;
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) ++count;
+  }
+  return count;
+}
+
+// The pixel test's steps: the simulator's lines, and what the page does for them.
+const shotGame = [
+  ["clock 10:00:00.000", (p) => p.evaluate(() => kbTest.clock(10, 0, 0, 0))],
+  ["autorepeat 500 33", async () => {}],
+  ["mouse down gamea", async (p) => p.mouse.move(...(await at(p, 184, 451))).then(() => p.mouse.down())],
+  ["mouse up gamea", (p) => p.mouse.up()],
+  ["wait 7000", (p) => p.evaluate(() => kbTest.wait(7000))],
+  ["key down left", (p) => p.keyboard.down("ArrowLeft")],
+  ["wait 700", (p) => p.evaluate(() => kbTest.wait(700))],
+  ["key up left", (p) => p.keyboard.up("ArrowLeft")],
+  ["wait 300", (p) => p.evaluate(() => kbTest.wait(300))],
+  ["key down ctrl", (p) => p.keyboard.down("Control")],
+  ["wait 50", (p) => p.evaluate(() => kbTest.wait(50))],
+  ["key up ctrl", (p) => p.keyboard.up("Control")],
+  ["wait 1234", (p) => p.evaluate(() => kbTest.wait(1234))],
+];
+
+// The pixel test, in any browser: after the same inputs at the same virtual time the page prints
+// what the native simulator prints, and its canvas is the simulator's shot to the pixel.
+async function sameShot(page) {
+  await play(page);
+  const native = simulate(["select Windows MM", "play", ...shotGame.map(([line]) => line),
+                           ...prints.map((p) => `print ${p}`)].join("\n"));
+  for (const [, act] of shotGame) await act(page);
+  const printed = [];
+  for (const what of prints) printed.push(await print(page, what));
+  assert.equal(printed.join("\n") + "\n", native.out);
+  const pixels = await canvasPixels(page);
+  assert.equal(pixels.length, native.rgba.length);
+  assert.equal(differences(pixels, native.rgba), 0);
+}
+
 // A tenth of a second of a simple player, run inside the page through its own key handlers (the
 // tests' player and the bench's): a stroke made the tenth before is let go; else to the column
 // whose note stands lowest in reach (row 4, else row 3), and a stroke when the dog is under a
@@ -247,5 +304,5 @@ const pad = {
   stick: (x) => (p) => p.evaluate((v) => testPad.set({ x: v }), x),
 };
 
-module.exports = { site, serve, browser, onSite, open, at, play, simulate, control, click, print, step, prints, compare,
+module.exports = { site, serve, browser, firefox, sameShot, onSite, open, at, play, simulate, control, click, print, step, prints, compare,
                    playFor, teachPlayer, fakePad, pad };

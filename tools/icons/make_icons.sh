@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Writes the menu icons. From 48 px up: the device as the simulator draws it in its reset state
 # (every segment lit, cut to its outline), scaled into squares of the usual hicolor sizes on a
-# transparent ground. At 16 and 32 px that picture is a beige smudge, so those two show the
-# device's screen instead: Kerno with his hammer on his platform, as the simulator draws him in
-# a Game A, at the screen's own pixels, with a note and a bird beside him, in the screen's dark
-# bezel; 16 px takes every other pixel of it.
+# transparent ground (192 and 512 px are also the web app's). At 16 and 32 px that picture is a
+# beige smudge, so those two show the device's screen instead: Kerno with his hammer on his
+# platform, as the simulator draws him in a Game A, at the screen's own pixels, with a note and a
+# bird beside him, in the screen's dark bezel; 16 px takes every other pixel of it.
 # usage: make_icons.sh BUILD_DIR (a build that has made kernobrevo-sim)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -26,7 +26,7 @@ icon() { echo "$repo/assets/icons/hicolor/$1x$1/apps/example.orvane.KernoBrevo.p
 # No dates or other metadata, so that the same pictures come out byte for byte each time.
 png=(-strip -define png:exclude-chunks=date,time)
 
-for size in 48 64 128 256; do
+for size in 48 64 128 192 256 512; do
   mkdir -p "$(dirname "$(icon $size)")"
   convert "$work/device.png" -filter Lanczos -resize "${size}x${size}" -background none \
     -gravity center -extent "${size}x${size}" "${png[@]}" "PNG32:$(icon $size)"
