@@ -10,6 +10,7 @@ game=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libfontconfig-dev
   libsdl2-dev libturbojpeg0-dev libjpeg62-turbo-dev
+  libpulse-dev  # the sound server's client library, which the sound module loads
   libxcb1-dev  # the X event the launcher watches for
   libxcb-xkb-dev libwayland-dev  # the desktop's key repeat, on X and on Wayland
   fonts-liberation fonts-dejavu-core  # the launcher's and the About box's faces
@@ -23,6 +24,7 @@ tests=(
   mutter kwin-x11 kwin-wayland kwin-style-breeze dbus  # GNOME's and KDE's, and the session bus
   dpkg-dev file desktop-file-utils appstream lintian  # the .deb, and the checks of what is installed
   at-spi2-core python3-pyatspi  # the accessibility bus, and the screen reader's view of the program
+  pipewire pipewire-pulse wireplumber pulseaudio-utils  # a sound server of the sound benches' own
 )
 
 # The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time)
