@@ -3,6 +3,7 @@
 #include "sound/pulse_library.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kb {
 
@@ -67,6 +68,7 @@ PulseOutput::Result PulseOutput::Open(std::string& error) {
         return Result::NoServer;
     }
 
+    silenceLeft_ = static_cast<int>(rate_ * kStartSilence.count() / 1000);
     const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(rate_), kChannels};
     stream_ = pa->stream_new(context_, "Kerno Brevo", &spec, nullptr);
     if (stream_ == nullptr) {
@@ -99,13 +101,19 @@ PulseOutput::Result PulseOutput::Open(std::string& error) {
         error = ContextError();
         return Result::NoServer;
     }
-    const pa_buffer_attr* granted = pa->stream_get_buffer_attr(stream_);
+    TakeGrantedBuffer();
+    lastRequest_ = Clock::now();
+    return Result::Open;
+}
+
+void PulseOutput::TakeGrantedBuffer() {
+    if (target_ != 0) return;
+    const pa_buffer_attr* granted = pulse::Loaded()->stream_get_buffer_attr(stream_);
+    if (granted == nullptr) return;
     granted_ = granted->tlength;
     const auto headroom = static_cast<std::size_t>(rate_ * headroom_.count() / 1'000'000);
     minreq_ = granted->minreq;
     target_ = std::min<std::size_t>(granted_, minreq_ + headroom * kFrameBytes);
-    lastRequest_ = Clock::now();
-    return Result::Open;
 }
 
 bool PulseOutput::Serve(Clock::time_point until) {
@@ -129,8 +137,10 @@ void PulseOutput::OnServerInfo(pa_context*, const pa_server_info* info, void* se
 void PulseOutput::OnWrite(pa_stream*, std::size_t bytes, void* self) {
     auto& output = *static_cast<PulseOutput*>(self);
     output.lastRequest_ = Clock::now();
-    // Until the stream is ready, the whole of what is asked; from then on no more than keeps
-    // target_ queued.
+    // No more than keeps target_ queued, from the first request on: a new stream filled to all
+    // the server grants loses the start of its first sound (PipeWire drops what is queued beyond
+    // the latency it runs the stream at).
+    output.TakeGrantedBuffer();
     if (output.target_ != 0) {
         const std::size_t queued = output.Queued();
         bytes = output.target_ > queued ? output.target_ - queued : 0;
@@ -159,7 +169,19 @@ void PulseOutput::Write(std::size_t bytes) {
         if (pa.stream_begin_write(stream_, &data, &size) < 0 || data == nullptr) return;
         const auto frames = static_cast<int>(std::min(size, bytes) / kFrameBytes);
         if (frames == 0) return;
-        render_(static_cast<std::int16_t*>(data), frames, rate_);
+        if (silenceLeft_ > 0) {
+            // What a new stream has queued when the server links it to the sink is lost (on
+            // PipeWire, 13 ms of a first sound whose stream was filled to 11 ms): silence goes
+            // there, not the start of a sound.
+            const int silent = std::min(frames, silenceLeft_);
+            std::memset(data, 0, static_cast<std::size_t>(silent) * kFrameBytes);
+            silenceLeft_ -= silent;
+            if (silent < frames)
+                render_(static_cast<std::int16_t*>(data) + silent * kChannels, frames - silent,
+                        rate_);
+        } else {
+            render_(static_cast<std::int16_t*>(data), frames, rate_);
+        }
         if (pa.stream_write(stream_, data, static_cast<std::size_t>(frames) * kFrameBytes, nullptr,
                             0, PA_SEEK_RELATIVE) < 0)
             return;

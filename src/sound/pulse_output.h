@@ -31,10 +31,12 @@ public:
     // The headroom starts at kHeadroom and grows by kHeadroomStep at each underflow, up to
     // kMostHeadroom: a busy machine trades a few milliseconds of delay for sounds heard whole.
     static constexpr std::chrono::milliseconds kLatency{6};
-    static constexpr std::chrono::microseconds kHeadroom{2000};
+    static constexpr std::chrono::microseconds kHeadroom{6000};
     static constexpr std::chrono::microseconds kHeadroomStep{1000};
-    static constexpr std::chrono::microseconds kMostHeadroom{10000};
+    static constexpr std::chrono::microseconds kMostHeadroom{12000};
     static constexpr std::chrono::milliseconds kAnswerWithin{1000};
+    // What a new stream starts with before the first sound.
+    static constexpr std::chrono::milliseconds kStartSilence{15};
 
     // `headroom`: what an earlier stream of this run had grown to.
     explicit PulseOutput(Render render, std::chrono::microseconds headroom = kHeadroom)
@@ -66,6 +68,8 @@ private:
     static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
     static void OnUnderflow(pa_stream* stream, void* self);
     std::size_t Queued() const;
+    // What the server granted, once it has said.
+    void TakeGrantedBuffer();
     // Mixes and sends up to `bytes`, no more than the server takes.
     void Write(std::size_t bytes);
     // One round of the server's main loop, waiting until `until` at most.
@@ -84,6 +88,7 @@ private:
     std::size_t minreq_ = 0;
     std::size_t target_ = 0;
     int underflows_ = 0;
+    int silenceLeft_ = 0;
     Clock::time_point lastRequest_;
 };
 
