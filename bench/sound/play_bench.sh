@@ -53,7 +53,11 @@ echo "sound on costs, after PLAY: $(( $(column on 2) - $(column off 2) )) kB of 
   "$(( $(column on 3) - $(column off 3) )) kB of VmHWM; in a game:" \
   "$(( $(column on 6) - $(column off 6) )) kB of VmRSS, $(( $(column on 7) - $(column off 7) )) kB of VmHWM"
 if [ -n "$smaps" ]; then
-  private() { awk '/^Private_(Clean|Dirty):/ {kb += $2} END {print kb}' "$smaps/$1.smaps"; }
-  echo "private memory in the game of the last run: sound on $(private on) kB, off $(private off) kB;" \
-    "sound on costs $(( $(private on) - $(private off) )) kB"
+  # Dirty: the process's own (heap, stacks, written data); clean private pages are files' pages
+  # no other process maps just then, which other programs running change.
+  private() { awk -v what="$2" '$1 ~ "^Private_(" what "):" {kb += $2} END {print kb}' "$smaps/$1.smaps"; }
+  for kind in Dirty 'Clean|Dirty'; do
+    echo "Private_${kind/|/+Private_} in the game of the last run: sound on $(private on "$kind") kB," \
+      "off $(private off "$kind") kB; sound on costs $(( $(private on "$kind") - $(private off "$kind") )) kB"
+  done
 fi
