@@ -248,6 +248,7 @@ void Report(benchmark::State& state, Delays delays, kb::MixingSoundLibrary& libr
     if (!delays.serverMs.empty())
         state.counters["server_heard"] = static_cast<double>(delays.serverMs.size());
     state.counters["underflows"] = library.ServerUnderflows();
+    state.counters["output_rate"] = library.OutputRate();
     state.SetLabel("driver " + library.OutputDriver());
 }
 
