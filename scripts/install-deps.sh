@@ -11,6 +11,7 @@ game=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libfontconfig-dev
   libsdl2-dev libturbojpeg0-dev libjpeg62-turbo-dev
+  libpulse-dev  # the sound server's client library, which the sound module loads
   libxcb1-dev  # the X event the launcher watches for
   libxcb-xkb-dev libwayland-dev  # the desktop's key repeat, on X and on Wayland
   fonts-liberation fonts-dejavu-core  # the launcher's and the About box's faces
@@ -33,6 +34,7 @@ tests=(
   orca speech-dispatcher  # a real screen reader, whose speech the accessibility run listens to
   stress-ng  # the load beside the exit benchmark
   iproute2  # ss: which daemon listens on a bus's socket
+  pipewire pipewire-pulse wireplumber pulseaudio-utils  # a sound server of the sound benches' own
 )
 
 # The browser's site: Emscripten (Debian's, with no ports: nothing is downloaded at build time),

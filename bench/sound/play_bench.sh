@@ -5,7 +5,8 @@
 # the CPU share of a core and the wake-ups a second of the program sitting at the clock; then the
 # resident memory three seconds into a game of Game A, its first sounds played.
 # Medians are printed. SDL's silent output stands in for a sound card; it paces the same. Another
-# SDL_AUDIODRIVER (pulseaudio, with a server running) measures through that instead. With
+# SDL_AUDIODRIVER (pulseaudio, with a server running) measures through that instead, and an empty
+# one through the program's own choice, the server where one answers. With
 # KB_BENCH_SMAPS=DIR, the program's /proc/PID/smaps in the game of the last run of each mode is
 # kept in DIR/on.smaps and DIR/off.smaps, to see where the memory goes.
 # usage: play_bench.sh BUILD_DIR [RUNS] [IDLE]
@@ -17,7 +18,10 @@ work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/../../tools/own_display.sh"
 own_display 1024x768x24 "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Unset, SDL's silent output; set empty, the program's own choice (the sound server where one
+# answers).
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
+[ -n "$SDL_AUDIODRIVER" ] || unset SDL_AUDIODRIVER
 smaps=${KB_BENCH_SMAPS:-}
 unset KB_BENCH_SMAPS
 [ -z "$smaps" ] || mkdir -p "$smaps"
@@ -48,3 +52,12 @@ done
 echo "sound on costs, after PLAY: $(( $(column on 2) - $(column off 2) )) kB of VmRSS," \
   "$(( $(column on 3) - $(column off 3) )) kB of VmHWM; in a game:" \
   "$(( $(column on 6) - $(column off 6) )) kB of VmRSS, $(( $(column on 7) - $(column off 7) )) kB of VmHWM"
+if [ -n "$smaps" ]; then
+  # Dirty: the process's own (heap, stacks, written data); clean private pages are files' pages
+  # no other process maps just then, which other programs running change.
+  private() { awk -v what="$2" '$1 ~ "^Private_(" what "):" {kb += $2} END {print kb}' "$smaps/$1.smaps"; }
+  for kind in Dirty 'Clean|Dirty'; do
+    echo "Private_${kind/|/+Private_} in the game of the last run: sound on $(private on "$kind") kB," \
+      "off $(private off "$kind") kB; sound on costs $(( $(private on "$kind") - $(private off "$kind") )) kB"
+  done
+fi

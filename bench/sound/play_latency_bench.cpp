@@ -10,11 +10,13 @@
 // And what the layer costs while nothing plays, after a quiet spell: the CPU time and the
 // context switches of every thread of the process over ten seconds.
 
+#include "sound/mixing_sound_library.h"
+#include "sound/pulse_output.h"
 #include "sound/sample_bank.h"
-#include "sound/sdl_sound_library.h"
 
 #include "../../tests/settings/temp_folder.h"
 #include "../../tests/sound/wav_file.h"
+#include "piped_tool.h"
 #include "thread_totals.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +48,7 @@ namespace {
 
 constexpr int kMixRate = 22050;
 constexpr auto kBufferPeriod =
-    std::chrono::microseconds(1'000'000 * kb::SdlSoundLibrary::kOutputFrames / kMixRate);
+    std::chrono::microseconds(1'000'000 * kb::MixingSoundLibrary::kOutputFrames / kMixRate);
 
 using Clock = std::chrono::steady_clock;
 
@@ -84,21 +86,10 @@ public:
     }
 
     explicit ServerMonitor(const std::string& source) {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        std::string device = "--device=" + source;
-        std::string rate = "--rate=" + std::to_string(kMixRate);
-        std::string raw = "--raw", format = "--format=s16le", channels = "--channels=2",
-                    latency = "--latency-msec=1", parec = "parec";
-        char* argv[] = {parec.data(),  device.data(),   rate.data(),    raw.data(),
-                        format.data(), channels.data(), latency.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        if (posix_spawnp(&pid_, "parec", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        fd_ = out[0];
+        const kb::bench::PipedTool parec =
+            kb::bench::StartPiped(kb::bench::ParecArguments(source, kMixRate), STDOUT_FILENO);
+        pid_ = parec.pid;
+        fd_ = parec.fd;
         if (pid_ > 0) reader_ = std::thread([this] { Read(); });
     }
     ~ServerMonitor() {
@@ -211,7 +202,7 @@ public:
 
     kb::test::TempFolder folder_;
     std::filesystem::path previous_;
-    kb::SdlSoundLibrary library;
+    kb::MixingSoundLibrary library;
     kb::SampleBank bank{library};
     bool loaded = false;
     std::unique_ptr<ServerMonitor> monitor;
@@ -244,7 +235,7 @@ template <typename Before> double TimePlay(Rig& rig, Delays& delays, Before befo
     return seconds;
 }
 
-void Report(benchmark::State& state, Delays delays, kb::SdlSoundLibrary& library) {
+void Report(benchmark::State& state, Delays delays, kb::MixingSoundLibrary& library) {
     const auto counters = [&](std::vector<double>& ms, const std::string& prefix) {
         if (ms.empty()) return;
         std::sort(ms.begin(), ms.end());
@@ -256,6 +247,8 @@ void Report(benchmark::State& state, Delays delays, kb::SdlSoundLibrary& library
     counters(delays.serverMs, "server_");
     if (!delays.serverMs.empty())
         state.counters["server_heard"] = static_cast<double>(delays.serverMs.size());
+    state.counters["underflows"] = library.ServerUnderflows();
+    state.counters["output_rate"] = library.OutputRate();
     state.SetLabel("driver " + library.OutputDriver());
 }
 
@@ -302,7 +295,7 @@ void BM_FirstPlayAfterASilence(benchmark::State& state) {
     if (!MonitorReady(rig)) return state.SkipWithError("the server's monitor gave nothing");
     for (auto _ : state) {
         const double seconds = TimePlay(rig, delays, [&] {
-            rig.library.CloseOutputIfQuiet(Clock::now() + kb::SdlSoundLibrary::kQuietSpell);
+            rig.library.CloseOutputIfQuiet(Clock::now() + kb::MixingSoundLibrary::kQuietSpell);
             std::this_thread::sleep_for(std::chrono::microseconds(spread(random)));
         });
         if (seconds < 0) return state.SkipWithError("the sample never reached the output");
@@ -317,6 +310,112 @@ BENCHMARK(BM_FirstPlayAfterASilence)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
+
+// The peer: `pacat`, one stream open to the same server at its rate, with the buffer the layer
+// asks for, fed in real time a millisecond at a time, as a program that writes its sound as it
+// goes. A request is dated at the write of its first frame into pacat's input (the pacing's wait
+// for that millisecond is not counted against it); the same monitor hears it.
+class PacatPeer {
+public:
+    static constexpr int kRate = 48000;
+    static constexpr int kChunk = kRate / 1000;
+
+    PacatPeer() {
+        const kb::bench::PipedTool pacat = kb::bench::StartPiped(
+            {"pacat", "--raw", "--format=s16le", "--rate=" + std::to_string(kRate), "--channels=2",
+             "--latency-msec=" + std::to_string(kb::PulseOutput::kLatency.count()),
+             "--stream-name=peer"},
+            STDIN_FILENO);
+        pid_ = pacat.pid;
+        fd_ = pacat.fd;
+        if (pid_ > 0) writer_ = std::thread([this] { Write(); });
+    }
+    ~PacatPeer() {
+        stop_.store(true);
+        if (writer_.joinable()) writer_.join();
+        if (fd_ >= 0) close(fd_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    PacatPeer(const PacatPeer&) = delete;
+    PacatPeer& operator=(const PacatPeer&) = delete;
+
+    bool Running() const { return pid_ > 0; }
+    // The timed sound, 100 ms of it; gives when its first frame went to pacat, 0 if it did not.
+    std::int64_t Play() {
+        writtenAt_.store(0);
+        requested_.store(true);
+        WaitFor([&] { return writtenAt_.load() != 0; });
+        return writtenAt_.load();
+    }
+
+private:
+    void Write() {
+        std::vector<std::int16_t> chunk(2 * kChunk);
+        int left = 0, phase = 0;
+        // The buffer it asked for, written ahead once, and then a millisecond each millisecond.
+        auto next = Clock::now();
+        for (int lead = 0; lead < kb::PulseOutput::kLatency.count(); ++lead)
+            if (write(fd_, chunk.data(), chunk.size() * 2) < 0) return;
+        while (!stop_.load()) {
+            next += std::chrono::milliseconds(1);
+            const bool starts = requested_.exchange(false);
+            if (starts) left = kRate / 10, phase = 0;
+            for (int f = 0; f < kChunk; ++f) {
+                std::int16_t value = 0;
+                if (left > 0) {
+                    // 441 Hz, as the layer's sample: 54 frames up, 54 down.
+                    value = (phase++ / 54) % 2 == 0 ? kTimedAmplitude : -kTimedAmplitude;
+                    --left;
+                }
+                chunk[2 * f] = chunk[2 * f + 1] = value;
+            }
+            const std::int64_t at = Now();
+            if (write(fd_, chunk.data(), chunk.size() * 2) < 0) return;
+            if (starts) writtenAt_.store(at);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::thread writer_;
+    std::atomic<bool> stop_{false}, requested_{false};
+    std::atomic<std::int64_t> writtenAt_{0};
+};
+
+void BM_PacatPlayWithinASecondOfAnother(benchmark::State& state) {
+    const auto source = ServerMonitor::Source();
+    if (!source) return state.SkipWithError("no KB_SOUND_MONITOR: no server to measure at");
+    PacatPeer peer;
+    if (!peer.Running()) return state.SkipWithError("pacat did not start");
+    ServerMonitor monitor(*source);
+    if (!WaitFor([&] { return monitor.Hearing(); }))
+        return state.SkipWithError("the server's monitor gave nothing");
+    std::minstd_rand random(2026);
+    std::uniform_int_distribution<int> gap(0, 1000);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + gap(random)));
+        monitor.Arm();
+        const std::int64_t written = peer.Play();
+        if (written == 0 || !WaitFor([&] { return monitor.HeardAt() != 0; }))
+            return state.SkipWithError("the peer's sound never came back");
+        ms.push_back(static_cast<double>(monitor.HeardAt() - written) * 1e-6);
+        state.SetIterationTime(ms.back() * 1e-3);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["server_max_ms"] = ms.back();
+    state.counters["server_p99_ms"] = ms[ms.size() * 99 / 100];
+    state.counters["server_median_ms"] = ms[ms.size() / 2];
+}
+
+BENCHMARK(BM_PacatPlayWithinASecondOfAnother)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 using kb::bench::ThreadTotals;
 
@@ -334,7 +433,7 @@ void BM_IdleAfterAQuietSpell(benchmark::State& state) {
     if (!rig.loaded) return state.SkipWithError("the sample folder did not load");
     rig.bank.Suona(rig.bank.SndJump);
     WaitFor([&] { return rig.library.Playing() == 0; });
-    std::this_thread::sleep_for(kb::SdlSoundLibrary::kQuietSpell + std::chrono::seconds(1));
+    std::this_thread::sleep_for(kb::MixingSoundLibrary::kQuietSpell + std::chrono::seconds(1));
     constexpr auto kSpell = std::chrono::seconds(10);
     for (auto _ : state) {
         const ThreadTotals before = Totals();

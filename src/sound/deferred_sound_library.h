@@ -14,7 +14,7 @@ namespace kb {
 // sample at 0, and says why on standard error, once.
 class DeferredSoundLibrary final : public SoundLibrary {
 public:
-    // Silent opens SDL's silent output and nothing else, as SdlSoundLibrary's Silent does: for
+    // Silent opens SDL's silent output and nothing else, as MixingSoundLibrary's Silent does: for
     // runs that must make no sound (the simulator).
     enum class Output { Default, Silent };
 
@@ -30,8 +30,8 @@ public:
     void Close() override;
 
     // The entry points the module exports, one for each output.
-    static constexpr const char* kFactorySymbol = "kb_create_sdl_sound_library";
-    static constexpr const char* kSilentFactorySymbol = "kb_create_silent_sdl_sound_library";
+    static constexpr const char* kFactorySymbol = "kb_create_mixing_sound_library";
+    static constexpr const char* kSilentFactorySymbol = "kb_create_silent_mixing_sound_library";
 
 private:
     std::string modulePath_;

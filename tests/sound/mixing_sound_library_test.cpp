@@ -1,12 +1,16 @@
+#include "sound/mixing_sound_library.h"
 #include "sound/recording_sound_library.h"
 #include "sound/sample_bank.h"
-#include "sound/sdl_sound_library.h"
 
 #include "sound_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,14 +24,14 @@
 
 namespace {
 
+using kb::MixingSoundLibrary;
 using kb::SampleBank;
 using kb::SampleHandle;
-using kb::SdlSoundLibrary;
 using kb::SoundLibrary;
 using kb::test::MakeWav;
 using kb::test::MakeWavFile;
 using kb::test::WavSpec;
-using Clock = SdlSoundLibrary::Clock;
+using Clock = MixingSoundLibrary::Clock;
 
 // The real layer on SDL's silent output, over real WAV files: loading, mixing and halting are
 // the layer's own, only the speaker is left out.
@@ -50,7 +54,7 @@ protected:
         return library_.Playing() == 0;
     }
 
-    SdlSoundLibrary library_{SdlSoundLibrary::Output::Silent};
+    MixingSoundLibrary library_{MixingSoundLibrary::Output::Silent};
 };
 
 std::atomic<int> gFramesPerMix{0};
@@ -73,7 +77,7 @@ TEST_F(SdlSoundTest, TheFirstPlayOpensTheOutputAsAsked) {
     EXPECT_EQ(library_.OutputDriver(), "dummy");
     for (int i = 0; i < 500 && gFramesPerMix == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(gFramesPerMix, SdlSoundLibrary::kOutputFrames);
+    EXPECT_EQ(gFramesPerMix, MixingSoundLibrary::kOutputFrames);
     library_.ObserveMix(nullptr);
 }
 
@@ -110,7 +114,7 @@ protected:
         SdlSoundTest::TearDown();
     }
 
-    SdlSoundLibrary fallback_;
+    MixingSoundLibrary fallback_;
     std::optional<std::string> previous_;
 };
 
@@ -124,7 +128,8 @@ TEST_F(SdlSoundFallbackTest, OpensTheSilentOutputWhenNoOutputOpensAndSaysSoOnce)
     const std::string driver = fallback_.OutputDriver();
     // Closed after a quiet spell and opened again by the next play: nothing more is said.
     fallback_.StopSound(SoundLibrary::kAllChannels);
-    const bool closed = fallback_.CloseOutputIfQuiet(Clock::now() + SdlSoundLibrary::kQuietSpell);
+    const bool closed =
+        fallback_.CloseOutputIfQuiet(Clock::now() + MixingSoundLibrary::kQuietSpell);
     fallback_.PlaySound(SoundLibrary::kAnyFreeChannel, chance);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(opened);
@@ -140,9 +145,14 @@ TEST_F(SdlSoundFallbackTest, OpensTheSilentOutputWhenNoOutputOpensAndSaysSoOnce)
 // Sets an environment variable for the length of a test, and puts back what was there before.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    // Nothing for `value` unsets it.
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* was = std::getenv(name)) previous_ = was;
-        setenv(name, value.c_str(), 1);
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
     }
     ~ScopedEnv() {
         if (previous_) {
@@ -177,7 +187,7 @@ protected:
 
     std::optional<ScopedEnv> alsaConfig_;
     std::optional<ScopedEnv> driver_;
-    SdlSoundLibrary noCard_;
+    MixingSoundLibrary noCard_;
 };
 
 TEST_F(SdlSoundNoCardTest, OneLineSaysNoOutputWasFoundInsteadOfAlsasOwn) {
@@ -186,8 +196,9 @@ TEST_F(SdlSoundNoCardTest, OneLineSaysNoOutputWasFoundInsteadOfAlsasOwn) {
     ASSERT_NE(chance, 0u);
     ::testing::internal::CaptureStderr();
     noCard_.PlaySound(SoundLibrary::kAnyFreeChannel, chance);
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    // The output opens on the library's own thread: what it says is said by the time it is open.
     EXPECT_EQ(noCard_.OutputDriver(), "dummy");
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
     EXPECT_NE(said.find("no sound output was found ("), std::string::npos) << said;
     EXPECT_NE(said.find("the game is silent\n"), std::string::npos) << said;
@@ -200,6 +211,130 @@ TEST_F(SdlSoundFallbackTest, SilentOutputIsOpenedWhateverTheEnvironmentNamesWith
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, Load("Jump"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(library_.OutputDriver(), "dummy");
+}
+
+// A sound server that takes every connection and never says a word, at the place the server's
+// library looks first: $XDG_RUNTIME_DIR/pulse/native.
+class SilentServer {
+public:
+    explicit SilentServer(const std::filesystem::path& runtime) {
+        std::filesystem::create_directories(runtime / "pulse");
+        const std::string path = (runtime / "pulse" / "native").string();
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bound_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 listen(listener_, 8) == 0;
+        if (bound_) accepter_ = std::thread([this] { Accept(); });
+    }
+    ~SilentServer() {
+        shutdown(listener_, SHUT_RDWR);
+        if (accepter_.joinable()) accepter_.join();
+        close(listener_);
+        for (const int client : clients_) close(client);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    bool Listening() const { return bound_; }
+    // Until a client has connected, for a few seconds at most.
+    bool Connected() {
+        for (int i = 0; i < 500 && accepted_.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return accepted_.load() > 0;
+    }
+    // Whether the first client has hung up.
+    bool FirstClientLeft() {
+        pollfd first{clients_.front(), POLLIN, 0};
+        char byte;
+        while (poll(&first, 1, 0) == 1) {
+            const ssize_t n = recv(first.fd, &byte, 1, MSG_DONTWAIT);
+            if (n == 0) return true;
+            if (n < 0) return false;
+        }
+        return false;
+    }
+
+private:
+    void Accept() {
+        for (;;) {
+            const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) return;
+            clients_.push_back(client);
+            ++accepted_;
+        }
+    }
+
+    int listener_ = -1;
+    bool bound_ = false;
+    std::vector<int> clients_;
+    std::atomic<int> accepted_{0};
+    std::thread accepter_;
+};
+
+// The real output with a server that accepts and never answers: the game goes on, silent.
+class HungServerTest : public SdlSoundTest {
+protected:
+    void SetUp() override {
+        SdlSoundTest::SetUp();
+        runtime_.emplace("XDG_RUNTIME_DIR", (folder_ / "run").string());
+        server_.emplace(folder_ / "run");
+        ASSERT_TRUE(server_->Listening());
+    }
+    void TearDown() override {
+        hung_.Close();
+        SdlSoundTest::TearDown();
+    }
+
+    // Nothing else that would name a server or an SDL driver.
+    ScopedEnv noServer_{"PULSE_SERVER", std::nullopt};
+    ScopedEnv noDriver_{"SDL_AUDIODRIVER", std::nullopt};
+    ScopedEnv noDisplay_{"DISPLAY", std::nullopt};
+    std::optional<ScopedEnv> runtime_;
+    std::optional<SilentServer> server_;
+    MixingSoundLibrary hung_;
+};
+
+TEST_F(HungServerTest, TheGamePlaysOnSilentlyAndOneLineSaysSo) {
+    hung_.Init(22050, 64, 0);
+    kb::test::WriteBytes(SamplePath("Jump"), MakeWav(kb::test::kWavRate / 50));
+    const SampleHandle jump = hung_.Sample_Load(-1, "SOUND/Jump.wav", 0x2000, 0);
+    ASSERT_NE(jump, 0u);
+    ::testing::internal::CaptureStderr();
+    hung_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    // The caller goes on while the server holds the output's thread.
+    ASSERT_TRUE(server_->Connected());
+    hung_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    EXPECT_EQ(hung_.Playing(), 2);
+    hung_.StopSound(SoundLibrary::kAllChannels);
+    hung_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    // Given up within the deadline, for SDL's silent output, which plays the sound out.
+    EXPECT_EQ(hung_.OutputDriver(), "dummy");
+    for (int i = 0; i < 500 && hung_.Playing() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(hung_.Playing(), 0);
+    // The quiet spell closes it and the next play opens the silent output again, without a word.
+    EXPECT_TRUE(hung_.CloseOutputIfQuiet(Clock::now() + MixingSoundLibrary::kQuietSpell));
+    hung_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    EXPECT_EQ(hung_.OutputDriver(), "dummy");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the sound server did not answer within"), std::string::npos) << said;
+    EXPECT_NE(said.find("the game is silent\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Closing, as at the program's end, does not wait for the server: the output's thread is still
+// connected, waiting for its answer, when Close returns.
+TEST_F(HungServerTest, CloseDoesNotWaitForTheServer) {
+    hung_.Init(22050, 64, 0);
+    const SampleHandle jump = hung_.Sample_Load(-1, "SOUND/Jump.wav", 0x2000, 0);
+    ASSERT_NE(jump, 0u);
+    hung_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
+    ASSERT_TRUE(server_->Connected());
+    hung_.Close();
+    EXPECT_FALSE(hung_.IsOpen());
+    EXPECT_FALSE(server_->FirstClientLeft());
 }
 
 TEST_F(SdlSoundTest, HandlesAreSmallNumbersNeverReused) {
@@ -260,7 +395,7 @@ TEST_F(SdlSoundTest, TheOutputClosesAfterAQuietSpellAndTheNextPlayOpensIt) {
     const auto stopped = Clock::now();
     EXPECT_FALSE(library_.CloseOutputIfQuiet(stopped));
     EXPECT_TRUE(library_.OutputOpen());
-    EXPECT_TRUE(library_.CloseOutputIfQuiet(stopped + SdlSoundLibrary::kQuietSpell));
+    EXPECT_TRUE(library_.CloseOutputIfQuiet(stopped + MixingSoundLibrary::kQuietSpell));
     EXPECT_FALSE(library_.OutputOpen());
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, jump);
     EXPECT_TRUE(library_.OutputOpen());
@@ -270,12 +405,12 @@ TEST_F(SdlSoundTest, TheOutputClosesAfterAQuietSpellAndTheNextPlayOpensIt) {
     // A sample that ends by itself starts the spell when it ends.
     kb::test::WriteBytes(SamplePath("Chance"), MakeWav(kb::test::kWavRate / 50));
     const SampleHandle chance = Load("Chance");
-    library_.CloseOutputIfQuiet(Clock::now() + SdlSoundLibrary::kQuietSpell);
+    library_.CloseOutputIfQuiet(Clock::now() + MixingSoundLibrary::kQuietSpell);
     library_.PlaySound(SoundLibrary::kAnyFreeChannel, chance);
     const auto started = Clock::now();
     ASSERT_TRUE(PlayedOut());
-    EXPECT_FALSE(library_.CloseOutputIfQuiet(started + SdlSoundLibrary::kQuietSpell));
-    EXPECT_TRUE(library_.CloseOutputIfQuiet(Clock::now() + SdlSoundLibrary::kQuietSpell));
+    EXPECT_FALSE(library_.CloseOutputIfQuiet(started + MixingSoundLibrary::kQuietSpell));
+    EXPECT_TRUE(library_.CloseOutputIfQuiet(Clock::now() + MixingSoundLibrary::kQuietSpell));
 }
 
 TEST_F(SdlSoundTest, FreeingAPlayingSampleStopsItAndForgetsTheHandle) {
