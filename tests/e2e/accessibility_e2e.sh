@@ -15,7 +15,7 @@ cleanup() {
   for pid in ${app_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
     kill "$pid" 2> /dev/null || true
   done
-  rm -rf "$work" 2> /dev/null || { sleep 0.5; rm -rf "$work" 2> /dev/null; } || true
+  remove_work
 }
 trap cleanup EXIT
 fail() {

@@ -16,13 +16,7 @@ cleanup() {
   [ -f "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid" ] &&
     kill "$(cat "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid")" 2> /dev/null
   [ -n "${KB_E2E_TRANSCRIPT:-}" ] && cp "$work/spoken" "$KB_E2E_TRANSCRIPT" && cp "$work/orca.log" "$KB_E2E_TRANSCRIPT.orca.log"
-  # What was told to end may still write its last lines into the folder as it goes: the folder
-  # goes once they have gone, and its removal never decides the run's verdict.
-  for _ in $(seq 40); do
-    pgrep -f "$work" > /dev/null 2>&1 || break
-    sleep 0.05
-  done
-  rm -rf "$work" 2> /dev/null || { sleep 0.5; rm -rf "$work" 2> /dev/null; } || true
+  remove_work
 }
 trap cleanup EXIT
 fail() {
