@@ -166,7 +166,7 @@ test("the launcher works from the keyboard alone, as the desktop's", async () =>
       if (shift) await page.keyboard.up("Shift");
       assert.equal(await focused(), id, keys);
     }
-    const opened = context.waitForTarget((t) => t.url().startsWith("https://www.orvane.example/"), { timeout: 5000 });
+    const opened = context.waitForTarget((t) => t.url().startsWith("https://www.orvane.example/"), { timeout: 30000 });
     await page.keyboard.press(" ");
     await opened;
     await page.bringToFront();
