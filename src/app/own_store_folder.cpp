@@ -11,9 +11,32 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 
 namespace kb {
 namespace {
+
+constexpr std::initializer_list<int> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Holds back the signals that end the program while the folder exists with no keeper yet: one
+// that came between the two would leave the folder behind for good. Held back, it ends the
+// program once the keeper watches.
+class EndingSignalsHeldBack {
+public:
+    EndingSignalsHeldBack() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+        sigprocmask(SIG_BLOCK, &ending, &before_);
+    }
+    ~EndingSignalsHeldBack() { Release(); }
+    EndingSignalsHeldBack(const EndingSignalsHeldBack&) = delete;
+    EndingSignalsHeldBack& operator=(const EndingSignalsHeldBack&) = delete;
+    void Release() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_{};
+};
 
 void RemoveFolder(const std::string& folder) {
     std::error_code ignored;
@@ -22,9 +45,11 @@ void RemoveFolder(const std::string& folder) {
 
 // The keeper: deaf to the signals that end the program (a Ctrl+C reaches the whole group), with
 // nothing of the program's output, so that whoever waits for that output does not wait for it.
-[[noreturn]] void Keep(const std::string& folder, int programEnd) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
-        std::signal(signal, SIG_IGN);
+[[noreturn]] void Keep(const std::string& folder, int programEnd, EndingSignalsHeldBack& held) {
+    for (const int signal : kEndingSignals) std::signal(signal, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    // Ignored now, those held back are dropped.
+    held.Release();
     const int null = open("/dev/null", O_RDWR);
     for (const int fd : {0, 1, 2}) dup2(null, fd);
     char byte = 0;
@@ -39,6 +64,7 @@ void RemoveFolder(const std::string& folder) {
 std::unique_ptr<OwnStoreFolder> OwnStoreFolder::Make(std::string& error) {
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + kTitle + "-XXXXXX";
+    EndingSignalsHeldBack held;
     if (!mkdtemp(folder.data())) {
         error = "cannot make a folder for the settings of the run: " +
                 std::string(std::strerror(errno));
@@ -53,7 +79,7 @@ std::unique_ptr<OwnStoreFolder> OwnStoreFolder::Make(std::string& error) {
     const pid_t keeper = fork();
     if (keeper == 0) {
         close(pipe[1]);
-        Keep(folder, pipe[0]);
+        Keep(folder, pipe[0], held);
     }
     close(pipe[0]);
     if (keeper < 0) {
