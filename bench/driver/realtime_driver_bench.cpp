@@ -29,6 +29,7 @@
 #include "device_access.h"
 #include "silent_sound_library.h"
 #include "virtual_pad.h"
+#include "widget_input.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,6 +52,10 @@
 
 namespace {
 
+using kb::bench::Click;
+using kb::bench::Key;
+using kb::bench::RunFor;
+
 double CpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -72,12 +77,6 @@ double PercentileMs(const std::vector<qint64>& sortedNs, double q) {
     if (sortedNs.empty()) return 0.0;
     return sortedNs[std::min(sortedNs.size() - 1, static_cast<std::size_t>(q * sortedNs.size()))] /
            1e6;
-}
-
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // What the driver does over one part.
@@ -124,21 +123,6 @@ private:
     std::vector<qint64> lateNs_;
     long runs_ = 0;
 };
-
-void Click(QWidget* control) {
-    const QPointF at(control->width() / 2, control->height() / 2);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, control->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &event);
-    }
-}
-
-void Key(QWidget& to, QEvent::Type type, int key) {
-    QKeyEvent event(type, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(&to, &event);
-}
 
 // Every tenth of a second: to the column whose note stands lowest in reach (row 4, else row
 // 3), and a stroke when the dog is under a note in row 4; a new Game B when a game has ended.

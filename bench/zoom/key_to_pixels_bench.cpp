@@ -13,6 +13,7 @@
 #include "app/system_wall_clock.h"
 #include "device/zoom.h"
 #include "silent_sound_library.h"
+#include "widget_input.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -32,28 +33,11 @@ extern "C" int XSync(Display* display, int discard);
 
 namespace {
 
+using kb::bench::Click;
+using kb::bench::Key;
+using kb::bench::RunFor;
+
 using Clock = std::chrono::steady_clock;
-
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void Click(QWidget* control) {
-    const QPointF at(control->width() / 2, control->height() / 2);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, control->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &event);
-    }
-}
-
-void Key(QWidget& to, QEvent::Type type, int key) {
-    QKeyEvent event(type, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(&to, &event);
-}
 
 // Counts the window's paints.
 class Paints final : public QObject {
