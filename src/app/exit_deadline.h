@@ -11,4 +11,10 @@ namespace kb {
 // LeakSanitizer its leak check runs first, as it would at the end of a normal exit.
 [[noreturn]] void EndNow(int status);
 
+// A display that goes away (its server ended) ends the process at once with status 1, as Xlib
+// would end it but with none of the teardown: with the toolkit's font thread still filling its
+// database, the teardown of that database crashed, and under a sanitizer the crash's core took
+// longer to write than the run had. Asked once the application exists; nothing without X.
+void EndNowWhenTheDisplayGoes();
+
 } // namespace kb

@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     std::future<kb::AssetPictures> pictures =
         std::async(std::launch::async, [] { return kb::AssetPictures(); });
     QApplication app(argc, argv);
+    kb::EndNowWhenTheDisplayGoes();
     fonts.ApplicationMade();
     QApplication::setApplicationName(QString::fromLatin1(kb::kTitle));
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
