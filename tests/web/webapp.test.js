@@ -48,6 +48,21 @@ function rebuild(copy, build) {
 }
 const buildOf = (page) => page.evaluate(() => document.querySelector('meta[name="kb-build"]')?.content ?? "first");
 const kept = (page) => page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+// Waits for the page to run on `build`; when it does not, says where the workers stood.
+async function onBuild(page, build) {
+  try {
+    await page.waitForFunction((b) => document.querySelector('meta[name="kb-build"]')?.content === b, { timeout: 20000, polling: 100 }, build);
+  } catch (error) {
+    const workers = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      const state = (w) => w && w.state;
+      return JSON.stringify({ installing: state(r?.installing), waiting: state(r?.waiting), active: state(r?.active),
+                              controlled: navigator.serviceWorker.controller !== null });
+    }).catch((e) => `unknown: ${e.message}`);
+    throw new Error(`the page is not on build ${build} after 20 s; workers ${workers}`, { cause: error });
+  }
+  await page.waitForSelector("html[data-ready]");
+}
 
 async function withCopy(body) {
   const copy = copySite();
@@ -88,9 +103,7 @@ test("a new build replaces the kept one at the next visit, and a page in play fi
     // Found while the launcher shows: the page loads again, on the new build.
     rebuild(copy, "second");
     await page.reload();
-    await page.waitForFunction(() => document.querySelector('meta[name="kb-build"]'), { timeout: 20000 });
-    await page.waitForSelector("html[data-ready]");
-    assert.equal(await buildOf(page), "second");
+    await onBuild(page, "second");
     // Found in play: the page goes on with its build, the new one waits for the next visit.
     await play(page);
     rebuild(copy, "third");
@@ -104,12 +117,27 @@ test("a new build replaces the kept one at the next visit, and a page in play fi
     assert.equal(await buildOf(page), "second");
     assert.match(await print(page, "state"), /InGame=1/);
     await page.reload();
-    await page.waitForFunction(() => document.querySelector('meta[name="kb-build"]')?.content === "third", { timeout: 20000 });
-    await page.waitForSelector("html[data-ready]");
+    await onBuild(page, "third");
     const caches = await page.evaluate(() => caches.keys());
     assert.equal(caches.length, 1, `one build kept: ${caches}`);
     const build = /BUILD = "(\w+)"/.exec(fs.readFileSync(path.join(copy, "sw.js"), "utf8"))[1];
     assert.deepEqual(caches, [`kernobrevo-${build}`]);
+  });
+});
+
+test("a new build waits while another tab runs the old one, and takes over once that tab closes", async () => {
+  await withCopy(async (copy, server, context) => {
+    const page = await open(context, `${server.url}?test`);
+    await kept(page);
+    const other = await open(context, `${server.url}?test`);
+    rebuild(copy, "second");
+    await page.reload();
+    await page.waitForSelector("html[data-ready]");
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null), { timeout: 20000, polling: 100 });
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));
+    assert.equal(await buildOf(page), "first");
+    await other.close();
+    await onBuild(page, "second");
   });
 });
 
