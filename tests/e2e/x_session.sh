@@ -54,7 +54,16 @@ fail() {
       echo "--- the program's threads:"
       gdb -p "$app_pid" -batch -ex "thread apply all bt" 2>&1 | grep -E "^Thread|^#" | head -80
     fi
-    echo "--- the program printed:"; grep -v '^\[ *[0-9.]*\] ' "$work/app.log" 2>/dev/null
+    echo "--- the program printed:"; grep -v '^\[ *[0-9.]*\] ' "$work/app.log" 2>/dev/null || true
+    # What the X server holds of the program: its windows, each with its map state and name.
+    if [ -n "${xdisplay:-}" ] && [ -n "${app_pid:-}" ]; then
+      echo "--- the program's windows:"
+      local window
+      for window in $(xq xdotool search --classname kernobrevo 2>/dev/null); do
+        echo "$window $(xq xwininfo -id "$window" 2>/dev/null | awk '/Map State/ { print $NF }')" \
+          "$(xq xprop -id "$window" WM_NAME _NET_WM_STATE WM_STATE 2>/dev/null | tr '\n' ' ')"
+      done
+    fi
     [ -s "$work/xvfb.log" ] && { echo "--- Xvfb printed:"; tail -n 30 "$work/xvfb.log"; }
     [ -s "$work/desktop.log" ] && { echo "--- $desktop printed:"; tail -n 30 "$work/desktop.log"; }
   } >&2
