@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 namespace kb {
 namespace {
 
@@ -83,8 +85,8 @@ BusAddresses BusAddressesOfEnvironment() {
     return {get("DBUS_SESSION_BUS_ADDRESS"), get("XDG_RUNTIME_DIR"), get("AT_SPI_BUS_ADDRESS")};
 }
 
-std::optional<std::string> SilentBus(const BusAddresses& buses, std::chrono::milliseconds budget,
-                                     const std::function<void(const std::string&)>& asking) {
+BusesFound AskBuses(const BusAddresses& buses, std::chrono::milliseconds budget,
+                    const std::function<void(const std::string&)>& asking) {
     dbus_threads_init_default();
     const Clock::time_point deadline = Clock::now() + budget;
     std::string accessibility = buses.accessibility;
@@ -92,15 +94,15 @@ std::optional<std::string> SilentBus(const BusAddresses& buses, std::chrono::mil
         std::string session = buses.session;
         if (session.empty() && !buses.runtimeFolder.empty())
             session = "unix:path=" + buses.runtimeFolder + "/bus";
-        if (session.empty()) return std::nullopt;
+        if (session.empty()) return {.silent = std::nullopt, .noSessionBus = true};
         const std::string sessionBus = "the session bus (" + session + ")";
         if (asking) asking(sessionBus);
         Connection connection;
         switch (Hello(connection, session, deadline)) {
         case Answer::Silent:
-            return sessionBus;
+            return {.silent = sessionBus};
         case Answer::Refused:
-            return std::nullopt;
+            return {.silent = std::nullopt, .noSessionBus = buses.session.empty()};
         case Answer::Answered:
             break;
         }
@@ -109,26 +111,40 @@ std::optional<std::string> SilentBus(const BusAddresses& buses, std::chrono::mil
         switch (Call(connection.bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                      deadline, &accessibility)) {
         case Answer::Silent:
-            return launcher;
+            return {.silent = launcher};
         case Answer::Refused:
-            return std::nullopt;
+            return {};
         case Answer::Answered:
             break;
         }
     }
-    if (accessibility.empty()) return std::nullopt;
+    if (accessibility.empty()) return {};
     const std::string accessibilityBus = "the accessibility bus (" + accessibility + ")";
     if (asking) asking(accessibilityBus);
     Connection connection;
-    if (Hello(connection, accessibility, deadline) == Answer::Silent) return accessibilityBus;
-    return std::nullopt;
+    if (Hello(connection, accessibility, deadline) == Answer::Silent)
+        return {.silent = accessibilityBus};
+    return {};
+}
+
+bool CanStartSessionBus(const std::string& path) {
+    const auto runnable = [](const std::string& file) { return access(file.c_str(), X_OK) == 0; };
+    if (runnable("/usr/bin/dbus-launch")) return true;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        // An empty entry is the current folder.
+        const std::string folder = end > start ? path.substr(start, end - start) : ".";
+        if (runnable(folder + "/dbus-launch")) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 struct BusProbe::Shared {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
-    std::optional<std::string> silent;
+    BusesFound found;
     std::string asking; // the bus being asked
 };
 
@@ -139,13 +155,12 @@ BusProbe::BusProbe(std::chrono::milliseconds budget)
     : deadline_(Clock::now() + budget + kGrace), shared_(std::make_shared<Shared>()) {
     // The thread holds the shared state too: one stuck past the deadline keeps it to the end.
     std::thread([shared = shared_, budget, buses = BusAddressesOfEnvironment()] {
-        std::optional<std::string> silent =
-            kb::SilentBus(buses, budget, [&shared](const std::string& bus) {
-                const std::lock_guard lock(shared->mutex);
-                shared->asking = bus;
-            });
+        BusesFound found = kb::AskBuses(buses, budget, [&shared](const std::string& bus) {
+            const std::lock_guard lock(shared->mutex);
+            shared->asking = bus;
+        });
         const std::lock_guard lock(shared->mutex);
-        shared->silent = std::move(silent);
+        shared->found = std::move(found);
         shared->finished = true;
         shared->done.notify_all();
     }).detach();
@@ -157,12 +172,15 @@ std::optional<std::string> BusProbe::SilentBus() {
     std::unique_lock lock(shared_->mutex);
     if (!shared_->done.wait_until(lock, deadline_, [this] { return shared_->finished; }))
         return shared_->asking.empty() ? std::string("the session bus") : shared_->asking;
-    return shared_->silent;
+    return shared_->found.silent;
 }
 
-void StartWithoutAccessibility(const std::string& silentBus) {
-    std::fprintf(stderr, "kernobrevo: %s does not answer; starting without accessibility\n",
-                 silentBus.c_str());
+bool BusProbe::NoSessionBus() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->finished && shared_->found.noSessionBus;
+}
+
+void MakeAccessibilityWithoutBuses() {
     const auto saved = [](const char* name) {
         const char* value = std::getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;
@@ -182,6 +200,12 @@ void StartWithoutAccessibility(const std::string& silentBus) {
     };
     restore("DBUS_SESSION_BUS_ADDRESS", session);
     restore("AT_SPI_BUS_ADDRESS", accessibility);
+}
+
+void StartWithoutAccessibility(const std::string& silentBus) {
+    std::fprintf(stderr, "kernobrevo: %s does not answer; starting without accessibility\n",
+                 silentBus.c_str());
+    MakeAccessibilityWithoutBuses();
 }
 
 } // namespace kb

@@ -22,14 +22,26 @@ struct BusAddresses {
 // From the environment.
 BusAddresses BusAddressesOfEnvironment();
 
-// Asks each bus in turn, all within `budget`, telling `asking` of each before it is asked. Says
-// which bus did not answer in time ("the session bus (ADDRESS)"), or none when each answered,
-// refused or is not there. (libdbus keeps to the limit once a connection is made; its
-// authentication may outlast it.)
-std::optional<std::string> SilentBus(const BusAddresses& buses, std::chrono::milliseconds budget,
-                                     const std::function<void(const std::string&)>& asking = {});
+// What asking the buses came to.
+struct BusesFound {
+    // The bus that did not answer in time ("the session bus (ADDRESS)"), if one did not.
+    std::optional<std::string> silent;
+    // No accessibility bus named, and no session bus where libdbus looks before it starts one
+    // of its own through the X display: none named, none in the runtime folder.
+    bool noSessionBus = false;
+};
 
-// SilentBus on a thread of its own, started here, beside the making of the application: the
+// Asks each bus in turn, all within `budget`, telling `asking` of each before it is asked. A bus
+// that answered, refused or is not there is not silent. (libdbus keeps to the limit once a
+// connection is made; its authentication may outlast it.)
+BusesFound AskBuses(const BusAddresses& buses, std::chrono::milliseconds budget,
+                    const std::function<void(const std::string&)>& asking = {});
+
+// Whether libdbus can start a session bus through the X display: it runs `dbus-launch` from
+// /usr/bin or else from a folder of `path` (as PATH is written), in a fork of the process.
+bool CanStartSessionBus(const std::string& path);
+
+// AskBuses on a thread of its own, started here, beside the making of the application: the
 // answer is taken before the toolkit's accessibility first starts. A probe stuck a moment past
 // its budget (a connection that does not even complete) counts as silent, and its thread is
 // left to end with the process.
@@ -41,6 +53,8 @@ public:
     BusProbe& operator=(const BusProbe&) = delete;
 
     std::optional<std::string> SilentBus();
+    // Known only once SilentBus() has said none was silent.
+    bool NoSessionBus() const;
 
 private:
     struct Shared;
@@ -48,10 +62,13 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-// Where a bus does not answer: the toolkit is kept from the session and accessibility buses
-// while its accessibility bridge starts, so that it starts without one, and the run says so on
-// standard error in one line. The environment is the user's again afterwards, for the programs
-// the menu starts.
+// The toolkit's accessibility bridge made now, kept from the session and accessibility buses
+// while it starts, so that it starts without one. The environment is the user's again afterwards,
+// for the programs the menu starts.
+void MakeAccessibilityWithoutBuses();
+
+// Where a bus does not answer: the bridge is made without the buses, and the run says so on
+// standard error in one line.
 void StartWithoutAccessibility(const std::string& silentBus);
 
 } // namespace kb

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -186,6 +187,14 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("kernobrevo"));
     if (const std::optional<std::string> silent = buses.SilentBus())
         kb::StartWithoutAccessibility(*silent);
+    else if (const char* path = std::getenv("PATH");
+             // Without PATH, exec looks where the C library's default says.
+             buses.NoSessionBus() && !kb::CanStartSessionBus(path ? path : "/bin:/usr/bin"))
+        // libdbus would fork the process to run a dbus-launch that is not there, from the
+        // bridge's thread while others run: a fork that, under a sanitizer, can hang for good on
+        // a lock another thread held, and the start with it. With no bus there is no one to
+        // reach.
+        kb::MakeAccessibilityWithoutBuses();
 
     // SDL2 comes in only when the player opens the sound.
     kb::DeferredSoundLibrary sound(kb::SoundModulePath());
