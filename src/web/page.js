@@ -33,7 +33,7 @@
   let ended = false;
   let frame = null;        // the device's frame, as ImageData
   const canvas = $("device");
-  const drawing = KbDrawing(canvas);
+  const drawing = KbDrawing(canvas, $("lcd"));
 
   // ---- The clock the timers run on ----------------------------------------------------------
   const start = performance.now();
@@ -55,8 +55,10 @@
     wake = setTimeout(fire, Math.max(0, Math.ceil(due - clockNow())));
   }
 
-  // The next wake-up is armed from a task of its own: armed from the timer's own callback, it
-  // would be a nested timeout, which the browser holds back to 4 ms after a few.
+  // A wake-up due within 4 ms is armed from a task of its own: armed from the timer's own
+  // callback, it would be a nested timeout, which the browser holds back to 4 ms after a few.
+  // One due later is armed at once, which spares the page a task a wake-up.
+  const NESTED_LEAST = 4;
   const rearmer = new MessageChannel();
   rearmer.port1.onmessage = () => rearm();
 
@@ -64,7 +66,10 @@
     wake = null;
     if (lateness && lateness.length < 1e6) lateness.push(clockNow() - wakeFor);
     catchUp(clockNow());
-    rearmer.port2.postMessage(0);
+    if (ended) return;
+    const due = M._kb_next_due();
+    if (due >= 0 && due - clockNow() < NESTED_LEAST) rearmer.port2.postMessage(0);
+    else rearm();
   }
 
   // A wake-up, however late it comes (a tab in the background, whose timers the browser holds
@@ -858,15 +863,11 @@
         return b && [r.left + b.x + b.w / 2, r.top + b.y + b.h / 2];
       },
       view: () => view.name,
-      // The pieces of the view on the canvas, in its pixels, and a box of the canvas as a PNG.
+      // The pieces of the view on the canvas, in its pixels, and a box of the canvas as it is
+      // shown (the screen's canvas over it), as a PNG or as RGBA.
       pieces: () => drawing.pieces(),
-      canvasPng: (x, y, w, h) => {
-        const part = document.createElement("canvas");
-        part.width = w;
-        part.height = h;
-        part.getContext("2d").drawImage(canvas, x, y, w, h, 0, 0, w, h);
-        return part.toDataURL("image/png");
-      },
+      canvasPng: (x, y, w, h) => drawing.shown(x, y, w, h).toDataURL("image/png"),
+      canvasRgba: (x, y, w, h) => Array.from(drawing.shown(x, y, w, h).getContext("2d").getImageData(0, 0, w, h).data),
       // The controls' pictures and touch areas on the page.
       touchAreas: () => {
         const r = canvas.getBoundingClientRect();
