@@ -127,19 +127,23 @@
     drawing.paint(frameNow(), x, y, w, h);
   }
 
-  // One put of the box around every change: a put costs the browser about as much for a few
-  // pixels as for many.
+  // One put of the box around every change on the screen, and one of the box around the rest (a
+  // control's picture): a put costs the browser about as much for a few pixels as for many, but
+  // a box spanning both would repaint the device's canvas and the screen's for a press of HIT.
   function settle() {
     const boxes = M._kb_settle();
-    let left = WIDTH, top = HEIGHT, right = 0, bottom = 0;
+    const around = [[WIDTH, HEIGHT, 0, 0], [WIDTH, HEIGHT, 0, 0]];
+    const { x: lx, y: ly, w: lw, h: lh } = KbViews.LCD;
     for (let i = 0; i < boxes; ++i) {
-      const x = M._kb_box(i, 0), y = M._kb_box(i, 1);
-      left = Math.min(left, x);
-      top = Math.min(top, y);
-      right = Math.max(right, x + M._kb_box(i, 2));
-      bottom = Math.max(bottom, y + M._kb_box(i, 3));
+      const x = M._kb_box(i, 0), y = M._kb_box(i, 1), r = x + M._kb_box(i, 2), b = y + M._kb_box(i, 3);
+      const a = around[x >= lx && y >= ly && r <= lx + lw && b <= ly + lh ? 0 : 1];
+      a[0] = Math.min(a[0], x);
+      a[1] = Math.min(a[1], y);
+      a[2] = Math.max(a[2], r);
+      a[3] = Math.max(a[3], b);
     }
-    if (right > left && bottom > top) draw(left, top, right - left, bottom - top);
+    for (const [left, top, right, bottom] of around)
+      if (right > left && bottom > top) draw(left, top, right - left, bottom - top);
     playSounds();
     announce();
   }
