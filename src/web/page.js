@@ -33,7 +33,7 @@
   let ended = false;
   let frame = null;        // the device's frame, as ImageData
   const canvas = $("device");
-  const drawing = KbDrawing(canvas);
+  const drawing = KbDrawing(canvas, $("lcd"));
 
   // ---- The clock the timers run on ----------------------------------------------------------
   const start = performance.now();
@@ -55,8 +55,10 @@
     wake = setTimeout(fire, Math.max(0, Math.ceil(due - clockNow())));
   }
 
-  // The next wake-up is armed from a task of its own: armed from the timer's own callback, it
-  // would be a nested timeout, which the browser holds back to 4 ms after a few.
+  // A wake-up due within 4 ms is armed from a task of its own: armed from the timer's own
+  // callback, it would be a nested timeout, which the browser holds back to 4 ms after a few.
+  // One due later is armed at once, which spares the page a task a wake-up.
+  const NESTED_LEAST = 4;
   const rearmer = new MessageChannel();
   rearmer.port1.onmessage = () => rearm();
 
@@ -64,7 +66,10 @@
     wake = null;
     if (lateness && lateness.length < 1e6) lateness.push(clockNow() - wakeFor);
     catchUp(clockNow());
-    rearmer.port2.postMessage(0);
+    if (ended) return;
+    const due = M._kb_next_due();
+    if (due >= 0 && due - clockNow() < NESTED_LEAST) rearmer.port2.postMessage(0);
+    else rearm();
   }
 
   // A wake-up, however late it comes (a tab in the background, whose timers the browser holds
@@ -122,19 +127,23 @@
     drawing.paint(frameNow(), x, y, w, h);
   }
 
-  // One put of the box around every change: a put costs the browser about as much for a few
-  // pixels as for many.
+  // One put of the box around every change on the screen, and one of the box around the rest (a
+  // control's picture): a put costs the browser about as much for a few pixels as for many, but
+  // a box spanning both would repaint the device's canvas and the screen's for a press of HIT.
   function settle() {
     const boxes = M._kb_settle();
-    let left = WIDTH, top = HEIGHT, right = 0, bottom = 0;
+    const around = [[WIDTH, HEIGHT, 0, 0], [WIDTH, HEIGHT, 0, 0]];
+    const { x: lx, y: ly, w: lw, h: lh } = KbViews.LCD;
     for (let i = 0; i < boxes; ++i) {
-      const x = M._kb_box(i, 0), y = M._kb_box(i, 1);
-      left = Math.min(left, x);
-      top = Math.min(top, y);
-      right = Math.max(right, x + M._kb_box(i, 2));
-      bottom = Math.max(bottom, y + M._kb_box(i, 3));
+      const x = M._kb_box(i, 0), y = M._kb_box(i, 1), r = x + M._kb_box(i, 2), b = y + M._kb_box(i, 3);
+      const a = around[x >= lx && y >= ly && r <= lx + lw && b <= ly + lh ? 0 : 1];
+      a[0] = Math.min(a[0], x);
+      a[1] = Math.min(a[1], y);
+      a[2] = Math.max(a[2], r);
+      a[3] = Math.max(a[3], b);
     }
-    if (right > left && bottom > top) draw(left, top, right - left, bottom - top);
+    for (const [left, top, right, bottom] of around)
+      if (right > left && bottom > top) draw(left, top, right - left, bottom - top);
     playSounds();
     announce();
   }
@@ -858,15 +867,11 @@
         return b && [r.left + b.x + b.w / 2, r.top + b.y + b.h / 2];
       },
       view: () => view.name,
-      // The pieces of the view on the canvas, in its pixels, and a box of the canvas as a PNG.
+      // The pieces of the view on the canvas, in its pixels, and a box of the canvas as it is
+      // shown (the screen's canvas over it), as a PNG or as RGBA.
       pieces: () => drawing.pieces(),
-      canvasPng: (x, y, w, h) => {
-        const part = document.createElement("canvas");
-        part.width = w;
-        part.height = h;
-        part.getContext("2d").drawImage(canvas, x, y, w, h, 0, 0, w, h);
-        return part.toDataURL("image/png");
-      },
+      canvasPng: (x, y, w, h) => drawing.shown(x, y, w, h).toDataURL("image/png"),
+      canvasRgba: (x, y, w, h) => Array.from(drawing.shown(x, y, w, h).getContext("2d").getImageData(0, 0, w, h).data),
       // The controls' pictures and touch areas on the page.
       touchAreas: () => {
         const r = canvas.getBoundingClientRect();

@@ -156,3 +156,45 @@ for (const [name, viewport] of [["390×844@3", { width: 390, height: 844, device
     });
   });
 }
+
+// The game's changes are drawn on the screen's own canvas over the device's: after a game, what
+// the page shows is, pixel for pixel, the view drawn whole afresh (a resize draws it so), and
+// the screen's canvas lies over the very canvas pixels it stands for.
+const views = [
+  ["1× on a monitor", { width: 800, height: 700 }, null],
+  ["2× on a monitor", { width: 800, height: 1200 }, "2"],
+  ["1.5× at a device pixel ratio of 2", { width: 600, height: 900, deviceScaleFactor: 2 }, "1.5"],
+  ["2.75× on a monitor", { width: 1200, height: 1800 }, "2.75"],
+  ["the screen view at 390×844@3", { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true }, null],
+  ["the screen view at 844×340@3", { width: 844, height: 340, deviceScaleFactor: 3, hasTouch: true }, null],
+];
+for (const [name, viewport, size] of views) {
+  test(`${name}: the changes drawn on the screen's canvas are the view drawn whole`, async () => {
+    await site.onPage(`${site.server.url}?test`, { viewport, ...(size ? { setup: keepSize(size) } : {}) }, async (page) => {
+      await played(page);
+      const shown = () => page.evaluate(() => {
+        const c = document.getElementById("device");
+        return kbTest.canvasRgba(0, 0, c.width, c.height);
+      });
+      const changed = await shown();
+      await page.evaluate(() => dispatchEvent(new Event("resize")));
+      const afresh = await shown();
+      assert.equal(changed.length, afresh.length);
+      assert.equal(compare(changed, afresh).differ, 0);
+      const place = await page.evaluate(() => {
+        const device = document.getElementById("device").getBoundingClientRect();
+        const lcd = document.getElementById("lcd"), box = lcd.getBoundingClientRect(), r = devicePixelRatio;
+        return { hidden: lcd.hidden, x: (box.x - device.x) * r, y: (box.y - device.y) * r, w: box.width * r, h: box.height * r,
+                 width: lcd.width, height: lcd.height, point: kbTest.point(72, 136), origin: [device.x, device.y] };
+      });
+      assert.equal(place.hidden, false);
+      assert.deepEqual([place.w, place.h].map(Math.round), [place.width, place.height]);
+      // The area's top-left device pixel, on the page, lies within the screen's canvas.
+      const [px, py] = place.point;
+      const r = viewport.deviceScaleFactor || 1;
+      const inside = (px - place.origin[0]) * r, insideY = (py - place.origin[1]) * r;
+      assert.ok(inside >= place.x && inside < place.x + place.w && insideY >= place.y && insideY < place.y + place.h,
+                JSON.stringify(place));
+    });
+  });
+}

@@ -108,7 +108,7 @@ async function assertReplays(page, { name, text, answer: ended }, { pixels = fal
   assert.deepEqual(native.out.trimEnd().split("\n"), ended);
   assert.equal(simulate(text, { underNode: true }).out, native.out);
   if (!pixels) return;
-  const canvas = Buffer.from(await page.$eval("#device", (c) => Array.from(c.getContext("2d").getImageData(0, 0, 329, 580).data)));
+  const canvas = Buffer.from(await page.evaluate(() => kbTest.canvasRgba(0, 0, 329, 580)));
   let differ = 0;
   for (let i = 0; i < canvas.length; i += 4)
     if (canvas[i + 3] || native.rgba[i + 3]) differ += canvas.compare(native.rgba, i, i + 4, i, i + 4) !== 0;

@@ -168,8 +168,7 @@ async function compare(page, steps, entry, [lastLine, last] = [null, null]) {
 }
 
 async function canvasPixels(page) {
-  return Buffer.from(await page.$eval("#device", (c) =>
-    Array.from(c.getContext("2d").getImageData(0, 0, 329, 580).data)));
+  return Buffer.from(await page.evaluate(() => kbTest.canvasRgba(0, 0, 329, 580)));
 }
 
 // Pixels differ only where both are transparent (the canvas keeps no colour there).
