@@ -10,7 +10,7 @@
 //   the coded samples, and every file's tail. A file is its head, its samples, its tail.
 // The coded samples are one bit stream, most significant bit first; per file, 4 bits of log2 of
 // its block size; per block, 3 bits of method (0-4: the fixed order, 5: coefficients, then
-// 5 bits of order - 1, 4 bits of precision - 1, 5 bits of shift and the coefficients, each its
+// 7 bits of order - 1, 4 bits of precision - 1, 5 bits of shift and the coefficients, each its
 // precision's bits in two's complement), 3 bits of the partition order p, and per partition of
 // (block size >> p) samples 5 bits of the Rice parameter (31: every residual is 0) and its
 // residuals, zigzagged, as a unary quotient (zeros ended by a one) and the parameter's low bits.
@@ -21,7 +21,7 @@
 (function (exports) {
   "use strict";
   const MAGIC = "KBSNDS02";
-  const METHOD_BITS = 3, LPC = 5, LPC_ORDER_BITS = 5, PRECISION_BITS = 4, SHIFT_BITS = 5;
+  const METHOD_BITS = 3, LPC = 5, LPC_ORDER_BITS = 7, PRECISION_BITS = 4, SHIFT_BITS = 5;
   const PARTITION_ORDER_BITS = 3, RICE_BITS = 5, ALL_ZERO = 31, BLOCK_BITS = 4;
   const FIXED = [[], [1], [2, -1], [3, -3, 1], [4, -6, 4, -1]];
 

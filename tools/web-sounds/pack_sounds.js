@@ -9,9 +9,9 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { MAGIC, predict, format: F } = require("../../src/web/sound_pack.js");
 
-const BLOCK_SIZES = [256, 512, 1024, 2048, 4096, 8192];
-const LPC_ORDERS = [2, 4, 6, 8, 10, 12, 16, 20, 24, 32];
-const PRECISIONS = [12, 14, 15];
+const BLOCK_SIZES = [1024, 2048, 4096, 8192];
+const LPC_ORDERS = [2, 4, 8, 12, 16, 24, 32, 48, 64, 96, 128];
+const PRECISIONS = [13, 15];
 const MAX_RICE = 24;
 const FINEST_PARTITION = 1 << 4; // no partition is smaller
 
