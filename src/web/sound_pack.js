@@ -34,9 +34,19 @@
   }
 
   // The same, once every sample it reaches back to is in the file: the page's hot loop.
+  // Every partial sum is a whole number below 2^53, so the order of the additions changes
+  // nothing, and four run side by side.
   function predictFrom(s, n, coefficients, shift) {
-    let sum = 0;
-    for (let j = 0, at = n - 1; j < coefficients.length; ++j, --at) sum += coefficients[j] * s[at];
+    const order = coefficients.length, whole = order & ~3;
+    let a = 0, b = 0, c = 0, d = 0, j = 0;
+    for (; j < whole; j += 4) {
+      a += coefficients[j] * s[n - 1 - j];
+      b += coefficients[j + 1] * s[n - 2 - j];
+      c += coefficients[j + 2] * s[n - 3 - j];
+      d += coefficients[j + 3] * s[n - 4 - j];
+    }
+    for (; j < order; ++j) a += coefficients[j] * s[n - 1 - j];
+    const sum = a + b + c + d;
     return shift ? Math.floor(sum / 2 ** shift) : sum;
   }
 
