@@ -1,5 +1,5 @@
 // The 38 samples in one file, as the page fetches them: every WAV file whole, its 16-bit samples
-// coded as a lossless audio coder codes them, which takes them to under a third of their size
+// coded as a lossless audio coder codes them, which takes them to a quarter of their size
 // where gzip of the files gives three quarters. A file's samples go in blocks; each block is
 // predicted from the samples before it (a fixed polynomial of order 0 to 4, or quantised linear
 // prediction coefficients), and what the prediction misses is Rice-coded, the block cut into
@@ -12,8 +12,9 @@
 // its block size; per block, 3 bits of method (0-4: the fixed order, 5: coefficients, then
 // 7 bits of order - 1, 4 bits of precision - 1, 5 bits of shift and the coefficients, each its
 // precision's bits in two's complement), 3 bits of the partition order p, and per partition of
-// (block size >> p) samples 5 bits of the Rice parameter (31: every residual is 0) and its
-// residuals, zigzagged, as a unary quotient (zeros ended by a one) and the parameter's low bits.
+// (block size >> p) samples 5 bits of the Rice parameter, 24 at most (31: every residual is 0),
+// and its residuals, zigzagged, as a unary quotient (zeros ended by a one) and the parameter's
+// low bits.
 // The samples before a file's first are 0; a block's prediction reaches back into the blocks
 // before it.
 // Linked into kernobrevo.js ahead of the module (as Module.kbSoundPack), and required by the
@@ -23,6 +24,7 @@
   const MAGIC = "KBSNDS02";
   const METHOD_BITS = 3, LPC = 5, LPC_ORDER_BITS = 7, PRECISION_BITS = 4, SHIFT_BITS = 5;
   const PARTITION_ORDER_BITS = 3, RICE_BITS = 5, ALL_ZERO = 31, BLOCK_BITS = 4;
+  const MAX_RICE = 24; // the bit reader's most at once
   const FIXED = [[], [1], [2, -1], [3, -3, 1], [4, -6, 4, -1]];
 
   // The prediction of s[n] from the samples before it, exactly as the packer made it: whole
@@ -102,6 +104,7 @@
       const history = s; // the samples decoded so far, of this file
       for (let p = 0; p < length; p += partitionSize) {
         const k = r.bits(RICE_BITS), end = Math.min(length, p + partitionSize);
+        if (k > MAX_RICE && k !== ALL_ZERO) throw new Error("the sound pack has an unknown partition");
         for (let i = p; i < end; ++i) {
           let residual = 0;
           if (k !== ALL_ZERO) {
@@ -151,5 +154,5 @@
   exports.decode = decode;
   exports.predict = predict;
   exports.MAGIC = MAGIC;
-  exports.format = { METHOD_BITS, LPC, LPC_ORDER_BITS, PRECISION_BITS, SHIFT_BITS, PARTITION_ORDER_BITS, RICE_BITS, ALL_ZERO, BLOCK_BITS, FIXED };
+  exports.format = { METHOD_BITS, LPC, LPC_ORDER_BITS, PRECISION_BITS, SHIFT_BITS, PARTITION_ORDER_BITS, RICE_BITS, ALL_ZERO, BLOCK_BITS, MAX_RICE, FIXED };
 })(typeof Module !== "undefined" ? (Module["kbSoundPack"] = {}) : module.exports);

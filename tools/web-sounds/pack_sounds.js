@@ -12,7 +12,7 @@ const { MAGIC, predict, format: F } = require("../../src/web/sound_pack.js");
 const BLOCK_SIZES = [1024, 2048, 4096, 8192];
 const LPC_ORDERS = [2, 4, 8, 12, 16, 24, 32, 48, 64, 96, 128];
 const PRECISIONS = [13, 15];
-const MAX_RICE = 24;
+const MAX_RICE = F.MAX_RICE;
 const FINEST_PARTITION = 1 << 4; // no partition is smaller
 
 // Where a 16-bit PCM WAV file's samples lie: [start, end) of the data chunk, or null.
