@@ -384,14 +384,19 @@
 
   // ---- The samples: one pack, unpacked into the module's files, where the bank reads them ------
   // A pack the server does not give leaves the folder empty, and the bank finds it broken.
-  function unpackSamples(pack) {
-    M.FS.mkdirTree("SOUND");
-    if (!pack) return;
+  // Decoded as soon as it is in, while the pictures may still be coming.
+  function decodeSamples(module, pack) {
+    if (!pack) return [];
     try {
-      for (const file of M.kbSoundPack.decode(pack)) M.FS.writeFile(`SOUND/${file.name}`, file.bytes);
+      return module.kbSoundPack.decode(pack);
     } catch (error) {
       console.error("kernobrevo:", error);
+      return [];
     }
+  }
+  function unpackSamples(samples) {
+    M.FS.mkdirTree("SOUND");
+    for (const file of samples) M.FS.writeFile(`SOUND/${file.name}`, file.bytes);
   }
 
   // ---- The launcher -----------------------------------------------------------------------
@@ -830,7 +835,9 @@
   }
 
   async function startDevice(module) {
-    const [pack, sounds] = await Promise.all([kbLoading.file("pictures.bin.gz"), kbLoading.file("sounds.bin.gz")]);
+    let sounds = null;
+    const samples = kbLoading.file("sounds.bin.gz").then((pack) => decodeSamples(module, (sounds = pack)));
+    const [pack, unpacked] = await Promise.all([kbLoading.file("pictures.bin.gz"), samples]);
     M = module;
     [WIDTH, HEIGHT] = [M._kb_control_box(Control.base, 2), M._kb_control_box(Control.base, 3)];
     const at = pack ? M._malloc(pack.length) : 0;
@@ -847,7 +854,7 @@
     M._kb_settle();
     draw(0, 0, WIDTH, HEIGHT);
     fit();
-    unpackSamples(sounds);
+    unpackSamples(unpacked);
     if (sounds) kbLoading.keep();
     rearm();
     exposeTests();

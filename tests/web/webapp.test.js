@@ -77,6 +77,29 @@ async function withCopy(body) {
   }
 }
 
+// The page as built carries the launcher's code and picture; the page without them (as the
+// source tree has it) fetches them: either way the launcher and the device come.
+for (const [what, page, fetched] of [
+  ["as built, fetching only the files it does not carry", null, ["kernobrevo.wasm.gz", "pictures.bin.gz", "sounds.bin.gz"]],
+  ["without the files it carries, fetching them", path.join(repo, "src/web/index.html"),
+   ["code.js.gz", "kernobrevo.wasm.gz", "launcher.bin.gz", "pictures.bin.gz", "sounds.bin.gz"]],
+]) {
+  test(`the page loads and plays ${what}`, async () => {
+    await withCopy(async (copy, server, context) => {
+      if (page) fs.copyFileSync(page, path.join(copy, "index.html"));
+      const asked = [];
+      const tab = await context.newPage();
+      tab.on("request", (r) => asked.push(new URL(r.url()).pathname.slice(1)));
+      await tab.goto(`${server.url}?test`);
+      await tab.waitForSelector("html[data-ready]", { timeout: 20000 });
+      await play(tab);
+      assert.equal(await tab.$eval("#device", (d) => d.hidden), false);
+      assert.deepEqual(asked.filter((name) => name.endsWith(".gz")).sort(), fetched);
+      assert.equal(await tab.evaluate(() => document.querySelectorAll("script[data-file]").length), 0);
+    });
+  });
+}
+
 test("after one visit the game starts and plays with sound when the server is gone", async () => {
   await withCopy(async (copy, server, context) => {
     const page = await open(context, `${server.url}?test`);
