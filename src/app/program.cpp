@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstdio>
+
 namespace kb {
 
 std::optional<std::vector<Rect>> LoadOutline() {
@@ -31,6 +33,14 @@ Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServic
       device_(
           std::make_unique<kb::Device>(std::cref(pictures_), soundLibrary, wallClock, *settings_)) {
     form1_ = std::make_unique<TForm1>(*device_, LoadOutline());
+    if (pictures_.DevicePictureLeft())
+        form1_->beforeComingOnScreen = [this] {
+            if (PicturePtr picture = pictures_.TakeDevicePicture())
+                device_->GivePicture(Device::kPicture, std::move(picture));
+            else
+                std::fprintf(stderr, "kernobrevo: picture %s\n",
+                             qPrintable(pictures_.errors().constLast()));
+        };
     if (deviceWindow == DeviceWindow::ShownBeforeLauncher) form1_->ShowUntilPlay();
     splashForm_ = std::make_unique<TSplashForm>(*form1_, *device_, std::move(desktop),
                                                 pictures_.TakeLauncherPicture());
