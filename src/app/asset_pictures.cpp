@@ -59,6 +59,10 @@ PicturePtr LoadJpegPicture(const QString& path, QString* error) {
     return std::make_shared<const Picture>(std::move(*picture));
 }
 
+QString DevicePicturePath(std::string_view name) {
+    return QStringLiteral(":/device/%1.jpg").arg(QLatin1String(name.data(), name.size()));
+}
+
 } // namespace
 
 Picture PictureFromImage(const QImage& image) {
@@ -122,15 +126,26 @@ AssetPictures::AssetPictures(DevicePicture devicePicture)
 
 PicturePtr AssetPictures::LoadDevicePicture(std::string_view name) {
     QString error;
-    PicturePtr picture = LoadJpegPicture(
-        QStringLiteral(":/device/%1.jpg").arg(QLatin1String(name.data(), name.size())), &error);
+    PicturePtr picture = LoadJpegPicture(DevicePicturePath(name), &error);
     if (!picture) errors_ << error;
     return picture;
 }
 
+void AssetPictures::BeginDevicePicture() {
+    if (!devicePictureLeft_ || devicePicture_.valid()) return;
+    devicePicture_ = std::async(std::launch::async, [] {
+        QString error;
+        PicturePtr picture = LoadJpegPicture(DevicePicturePath(kDevicePictureName), &error);
+        return std::pair(std::move(picture), std::move(error));
+    });
+}
+
 PicturePtr AssetPictures::TakeDevicePicture() {
     if (!std::exchange(devicePictureLeft_, false)) return nullptr;
-    return LoadDevicePicture(kDevicePictureName);
+    if (!devicePicture_.valid()) return LoadDevicePicture(kDevicePictureName);
+    auto [picture, error] = devicePicture_.get();
+    if (!picture) errors_ << error;
+    return picture;
 }
 
 PicturePtr AssetPictures::operator()(std::string_view name) const {

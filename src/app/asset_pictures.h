@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,8 +30,11 @@ public:
 
     // Whether the device picture is left for TakeDevicePicture.
     bool DevicePictureLeft() const { return devicePictureLeft_; }
-    // The device picture left out, decoded now and handed over once; null when it cannot be read
-    // (named in errors() then) or was not left out.
+    // PLAY may come soon: the device picture left out is decoded on a thread of its own, so that
+    // PLAY finds it ready. Once only.
+    void BeginDevicePicture();
+    // The device picture left out, handed over once: decoded now unless begun before; null when
+    // it cannot be read (named in errors() then) or was not left out.
     PicturePtr TakeDevicePicture();
 
     // The picture of the segment or button of that name; null when there is none.
@@ -51,6 +55,8 @@ private:
     QStringList errors_;
     QImage launcherPicture_;
     bool devicePictureLeft_ = false;
+    // The device picture being decoded, with its error.
+    std::future<std::pair<PicturePtr, QString>> devicePicture_;
 };
 
 // A JPEG asset of the program (resource path such as ":/device/Im_Base.jpg"), decoded.

@@ -45,6 +45,8 @@ Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServic
     splashForm_ = std::make_unique<TSplashForm>(*form1_, *device_, std::move(desktop),
                                                 pictures_.TakeLauncherPicture());
     splashForm_->aboutForm = [this]() -> TAboutForm& { return AboutForm(); };
+    if (pictures_.DevicePictureLeft())
+        splashForm_->playNear = [this] { pictures_.BeginDevicePicture(); };
     form1_->splash = splashForm_.get();
     form1_->SetPopupMenu(splashForm_->PM_Menu);
     // The device's window, shown first, takes no keyboard until PLAY: the launcher asks for it

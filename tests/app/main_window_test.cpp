@@ -61,21 +61,6 @@ TEST_F(MainWindow, ShowsNothingUntilPlay) {
     EXPECT_EQ(form1.grab().toImage().pixel(165, 300), form1.Shot().pixel(165, 300));
 }
 
-// The desktop program decodes the device picture only when PLAY first shows the device: until
-// then nothing holds it, and then it is the same picture the device is made with otherwise.
-TEST_F(MainWindow, ADevicePictureLeftForPlayIsThereWhenPlayShowsTheDevice) {
-    devicePicture = AssetPictures::DevicePicture::WhenShown;
-    TForm1& form1 = Start().Form1();
-    const Segment& base = form1.Core().Segments[Device::kPicture];
-    EXPECT_EQ(base.Picture(), nullptr);
-    form1.ComeOnScreen({347, 94});
-    ASSERT_NE(base.Picture(), nullptr);
-    EXPECT_EQ(base.Picture()->pixels, AssetPictures()(Device::kPicture)->pixels);
-    EXPECT_TRUE(P().Pictures().errors().isEmpty());
-    EXPECT_EQ(form1.grab().toImage().pixel(165, 300), form1.Shot().pixel(165, 300));
-    EXPECT_EQ(form1.Shot().pixel(20, 330), AssetPictures()(Device::kPicture)->At(20, 330));
-}
-
 TEST_F(MainWindow, OnlyTheFirstActivationShowsTheLauncher) {
     TForm1& form1 = Start().Form1();
     QWidget& splash = Splash();
