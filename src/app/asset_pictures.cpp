@@ -2,6 +2,7 @@
 
 #include "app/jpeg_decoder.h"
 #include "screen/segment_inventory.h"
+#include "script/names.h"
 
 #include <QByteArray>
 #include <QResource>
@@ -11,6 +12,8 @@
 
 namespace kb {
 namespace {
+
+constexpr std::string_view kDevicePictureName = script::kPictureControl;
 
 struct XpmEntry {
     const char* name;
@@ -56,6 +59,10 @@ PicturePtr LoadJpegPicture(const QString& path, QString* error) {
     return std::make_shared<const Picture>(std::move(*picture));
 }
 
+QString DevicePicturePath(std::string_view name) {
+    return QStringLiteral(":/device/%1.jpg").arg(QLatin1String(name.data(), name.size()));
+}
+
 } // namespace
 
 Picture PictureFromImage(const QImage& image) {
@@ -97,10 +104,12 @@ std::map<std::string, QImage, std::less<>> AssetPictures::SegmentBitmaps() {
     return bitmaps;
 }
 
-AssetPictures::AssetPictures()
-    : launcherPicture_(LoadJpegAsset(QStringLiteral(":/launcher/Im_Piccina.jpg"))) {
+AssetPictures::AssetPictures(DevicePicture devicePicture)
+    : launcherPicture_(LoadJpegAsset(QStringLiteral(":/launcher/Im_Piccina.jpg"))),
+      devicePictureLeft_(devicePicture == DevicePicture::WhenShown) {
     for (const SegmentSpec& spec : SegmentInventory()) {
         const std::string name(spec.name);
+        if (devicePictureLeft_ && spec.name == kDevicePictureName) continue;
         if (spec.picture.kind == PictureSource::Kind::Own) {
             const char* const* xpm = XpmNamed(name);
             const QImage bitmap = xpm ? QImage(xpm) : QImage();
@@ -110,16 +119,33 @@ AssetPictures::AssetPictures()
             }
             pictures_.emplace(name, std::make_shared<const Picture>(PictureFromImage(bitmap)));
         } else if (spec.picture.kind == PictureSource::Kind::Jpeg) {
-            QString error;
-            PicturePtr picture = LoadJpegPicture(
-                QStringLiteral(":/device/%1.jpg").arg(QString::fromStdString(name)), &error);
-            if (!picture) {
-                errors_ << error;
-                continue;
-            }
-            pictures_.emplace(name, std::move(picture));
+            if (PicturePtr picture = LoadDevicePicture(name)) pictures_.emplace(name, picture);
         }
     }
+}
+
+PicturePtr AssetPictures::LoadDevicePicture(std::string_view name) {
+    QString error;
+    PicturePtr picture = LoadJpegPicture(DevicePicturePath(name), &error);
+    if (!picture) errors_ << error;
+    return picture;
+}
+
+void AssetPictures::BeginDevicePicture() {
+    if (!devicePictureLeft_ || devicePicture_.valid()) return;
+    devicePicture_ = std::async(std::launch::async, [] {
+        QString error;
+        PicturePtr picture = LoadJpegPicture(DevicePicturePath(kDevicePictureName), &error);
+        return std::pair(std::move(picture), std::move(error));
+    });
+}
+
+PicturePtr AssetPictures::TakeDevicePicture() {
+    if (!std::exchange(devicePictureLeft_, false)) return nullptr;
+    if (!devicePicture_.valid()) return LoadDevicePicture(kDevicePictureName);
+    auto [picture, error] = devicePicture_.get();
+    if (!picture) errors_ << error;
+    return picture;
 }
 
 PicturePtr AssetPictures::operator()(std::string_view name) const {

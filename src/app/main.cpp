@@ -178,8 +178,9 @@ int main(int argc, char** argv) {
     // application.
     kb::BusProbe buses(std::chrono::milliseconds(1500)); // at most 1.75 s, then on
     kb::FontWarmUp fonts;
-    std::future<kb::AssetPictures> pictures =
-        std::async(std::launch::async, [] { return kb::AssetPictures(); });
+    std::future<kb::AssetPictures> pictures = std::async(std::launch::async, [] {
+        return kb::AssetPictures(kb::AssetPictures::DevicePicture::WhenShown);
+    });
     QApplication app(argc, argv);
     kb::EndNowWhenTheDisplayGoes();
     fonts.ApplicationMade();

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kb {
 namespace {
@@ -457,6 +458,7 @@ void TForm1::ShowUntilPlay() {
 }
 
 void TForm1::ComeOnScreen(QPoint at) {
+    if (beforeComingOnScreen) std::exchange(beforeComingOnScreen, nullptr)();
     onScreen_ = true;
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     BringWithinReach(*this);

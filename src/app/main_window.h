@@ -43,6 +43,8 @@ public:
     std::function<void()> onClosed;
     // Told when PLAY has brought the device on screen.
     std::function<void()> onComeOnScreen;
+    // Told when PLAY is about to bring the device on screen, before anything of it is drawn.
+    std::function<void()> beforeComingOnScreen;
 
     // Repaints the boxes whose look changed since the last time.
     void Settle();

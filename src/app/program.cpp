@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstdio>
+
 namespace kb {
 
 std::optional<std::vector<Rect>> LoadOutline() {
@@ -31,10 +33,20 @@ Program::Program(SoundLibrary& soundLibrary, WallClock& wallClock, DesktopServic
       device_(
           std::make_unique<kb::Device>(std::cref(pictures_), soundLibrary, wallClock, *settings_)) {
     form1_ = std::make_unique<TForm1>(*device_, LoadOutline());
+    if (pictures_.DevicePictureLeft())
+        form1_->beforeComingOnScreen = [this] {
+            if (PicturePtr picture = pictures_.TakeDevicePicture())
+                device_->GivePicture(Device::kPicture, std::move(picture));
+            else
+                std::fprintf(stderr, "kernobrevo: picture %s\n",
+                             qPrintable(pictures_.errors().constLast()));
+        };
     if (deviceWindow == DeviceWindow::ShownBeforeLauncher) form1_->ShowUntilPlay();
     splashForm_ = std::make_unique<TSplashForm>(*form1_, *device_, std::move(desktop),
                                                 pictures_.TakeLauncherPicture());
     splashForm_->aboutForm = [this]() -> TAboutForm& { return AboutForm(); };
+    if (pictures_.DevicePictureLeft())
+        splashForm_->playNear = [this] { pictures_.BeginDevicePicture(); };
     form1_->splash = splashForm_.get();
     form1_->SetPopupMenu(splashForm_->PM_Menu);
     // The device's window, shown first, takes no keyboard until PLAY: the launcher asks for it

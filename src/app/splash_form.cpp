@@ -176,6 +176,10 @@ void TSplashForm::BuildControls(QImage picture) {
     Puls_Play->setFocusPolicy(Qt::ClickFocus);
     Puls_Play->setAutoDefault(false);
     connect(Puls_Play, &QPushButton::clicked, this, &TSplashForm::Puls_PlayClick);
+    connect(Puls_Play, &QPushButton::pressed, this, [this] {
+        if (playNear) playNear();
+    });
+    Puls_Play->installEventFilter(this);
 
     CB_Sound = new QComboBox(this);
     CB_Sound->setObjectName(QStringLiteral("CB_Sound"));
@@ -274,6 +278,7 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
         windowHandle()->frameMargins() != centredIn_)
         CentreOnScreen();
+    if (watched == Puls_Play && event->type() == QEvent::Enter && playNear) playNear();
     // A link is clicked when the left button goes up over it.
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == La_Email || watched == La_Http)) {

@@ -64,6 +64,8 @@ public:
 
     // The About box, built when first asked for; set before the message loop starts.
     std::function<TAboutForm&()> aboutForm;
+    // Told when PLAY may come soon: the pointer is over it, or it is held down.
+    std::function<void()> playNear;
 
 public slots:
     void FormCreate();

@@ -143,6 +143,10 @@ public:
 
     // The boxes of the screen whose look changed since the last call, for the painter.
     std::vector<Rect> TakeChanges() { return core_.Segments.TakeChanges(); }
+    // A picture that was left out when the device was made, given once it is decoded.
+    void GivePicture(std::string_view segment, PicturePtr picture) {
+        core_.Segments[segment].SetPicture(std::move(picture));
+    }
 
     // ---- LauncherActions
     // -------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 
 #include <string>
@@ -71,6 +73,49 @@ INSTANTIATE_TEST_SUITE_P(Entries, Play,
                                            PlayCase{"WindowsMM", "Windows MM", 0, true, 1},
                                            PlayCase{"DirectSound", "DirectSound", 1, true, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop program decodes the device picture only for PLAY: until then nothing holds it, and
+// then it is the same picture the device is made with otherwise, decoded at PLAY itself or begun
+// when PLAY came near.
+struct DevicePictureCase {
+    const char* name;
+    void (*beforePlay)(QPushButton& play);
+};
+
+class DevicePictureLeftForPlay : public ProgramTest,
+                                 public ::testing::WithParamInterface<DevicePictureCase> {};
+
+TEST_P(DevicePictureLeftForPlay, IsThereWhenPlayShowsTheDevice) {
+    devicePicture = AssetPictures::DevicePicture::WhenShown;
+    Start();
+    const Segment& base = Form1().Core().Segments[Device::kPicture];
+    EXPECT_EQ(base.Picture(), nullptr);
+    Pick(Splash(), "(no sound)");
+    GetParam().beforePlay(*Splash().Puls_Play);
+    EXPECT_EQ(base.Picture(), nullptr);
+    ClickPlay(Splash());
+
+    ASSERT_TRUE(Form1().OnScreen());
+    ASSERT_NE(base.Picture(), nullptr);
+    const PicturePtr decoded = AssetPictures()(Device::kPicture);
+    EXPECT_EQ(base.Picture()->pixels, decoded->pixels);
+    EXPECT_TRUE(P().Pictures().errors().isEmpty());
+    // Where no segment lies over it, the window shows the device picture itself.
+    EXPECT_EQ(Form1().Shot().pixel(20, 330), decoded->At(20, 330));
+    EXPECT_EQ(Form1().grab().toImage().pixel(165, 300), Form1().Shot().pixel(165, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DevicePictureLeftForPlay,
+    ::testing::Values(DevicePictureCase{"ClickedAtOnce", [](QPushButton&) {}},
+                      DevicePictureCase{"PointerCameOverPlay",
+                                        [](QPushButton& play) {
+                                            QEvent enter(QEvent::Enter);
+                                            QCoreApplication::sendEvent(&play, &enter);
+                                        }},
+                      DevicePictureCase{"PlayHeldDown",
+                                        [](QPushButton& play) { emit play.pressed(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PlacementCase {
     const char* name;

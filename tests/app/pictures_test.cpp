@@ -11,6 +11,8 @@
 namespace kb {
 namespace {
 
+constexpr std::string_view kDevicePicture = "Im_Base";
+
 std::set<QRgb> Colours(const QImage& image) {
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); ++y)
@@ -64,6 +66,31 @@ TEST(Pictures, EveryJpegDecodesAtItsSize) {
     }
     EXPECT_TRUE(AssetPictures().errors().isEmpty())
         << AssetPictures().errors().join(QStringLiteral("; ")).toStdString();
+}
+
+// Left for later, the device picture is handed over once, whether begun on its thread or not,
+// and is the picture decoded at once otherwise.
+TEST(Pictures, TheDevicePictureLeftForLaterIsHandedOverOnce) {
+    const PicturePtr atOnce = AssetPictures()(kDevicePicture);
+    ASSERT_NE(atOnce, nullptr);
+    for (const bool begun : {false, true}) {
+        AssetPictures pictures(AssetPictures::DevicePicture::WhenShown);
+        EXPECT_TRUE(pictures.DevicePictureLeft());
+        EXPECT_EQ(pictures(kDevicePicture), nullptr) << begun;
+        EXPECT_NE(pictures("Puls_Hit"), nullptr) << begun;
+        if (begun) {
+            pictures.BeginDevicePicture();
+            pictures.BeginDevicePicture();
+        }
+        const PicturePtr later = pictures.TakeDevicePicture();
+        ASSERT_NE(later, nullptr) << begun;
+        EXPECT_EQ(later->pixels, atOnce->pixels) << begun;
+        EXPECT_FALSE(pictures.DevicePictureLeft());
+        EXPECT_EQ(pictures.TakeDevicePicture(), nullptr) << begun;
+        EXPECT_TRUE(pictures.errors().isEmpty()) << begun;
+    }
+    EXPECT_FALSE(AssetPictures().DevicePictureLeft());
+    EXPECT_EQ(AssetPictures().TakeDevicePicture(), nullptr);
 }
 
 TEST(Pictures, ABrokenJpegIsAnErrorNamingTheAsset) {

@@ -88,7 +88,8 @@ Program& ProgramTest::Start() {
     desktop.terminate = [this] {
         log.push_back("terminate with SoundMode=" + std::to_string(Stored(setting::SoundMode)));
     };
-    program_ = std::make_unique<Program>(rig_->sound, rig_->wallClock, std::move(desktop));
+    program_ = std::make_unique<Program>(rig_->sound, rig_->wallClock, std::move(desktop),
+                                         AssetPictures(devicePicture));
     rig_->wallClock.Attach(program_->Timers());
     return *program_;
 }

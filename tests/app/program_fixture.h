@@ -56,6 +56,8 @@ protected:
     static constexpr int kAbsent = -999;
 
     QSize screen{1024, 768};
+    // When Start() decodes the device picture: at once, or when PLAY first shows it.
+    AssetPictures::DevicePicture devicePicture = AssetPictures::DevicePicture::Now;
     // Every request to the desktop, in order.
     std::vector<std::string> log;
     // Every call into the sound library, in order; "Init" notes the stored sound mode it met.
