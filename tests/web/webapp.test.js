@@ -139,9 +139,14 @@ test("a new build replaces the kept one at the next visit, and a page in play fi
     await page.evaluate(() => kbTest.wait(8000));
     assert.equal(await buildOf(page), "second");
     assert.match(await print(page, "state"), /InGame=1/);
-    await page.reload();
-    await onBuild(page, "third");
-    const caches = await page.evaluate(() => caches.keys());
+    // The next visit: the tab closed and the page opened again. (A reload of a tab that was in
+    // play is not one: Chromium may hold the new build's take-over back for as long as the tab
+    // stays, over 40 s in loaded runs, and the page goes on with the build it has.)
+    const url = page.url();
+    await page.close();
+    const next = await open(context, url);
+    await onBuild(next, "third");
+    const caches = await next.evaluate(() => caches.keys());
     assert.equal(caches.length, 1, `one build kept: ${caches}`);
     const build = /BUILD = "(\w+)"/.exec(fs.readFileSync(path.join(copy, "sw.js"), "utf8"))[1];
     assert.deepEqual(caches, [`kernobrevo-${build}`]);
