@@ -9,11 +9,13 @@ own_a11y_bus() {
   dbus-daemon --session --fork --print-address=3 --print-pid=4 3> "$work/bus" 4> "$work/bus.pid" ||
     return 1
   bus_pid=$(cat "$work/bus.pid")
+  own "$bus_pid"
   export DBUS_SESSION_BUS_ADDRESS
   DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
   /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 --screen-reader=1 \
     > "$work/a11y-bus.log" 2>&1 &
   a11y_pid=$!
+  own "$a11y_pid"
   # The launcher has the accessibility bus up once it answers with the bus's address.
   local _
   for _ in $(seq 200); do

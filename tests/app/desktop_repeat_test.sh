@@ -6,9 +6,10 @@
 set -euo pipefail
 desktop=$1 test_program=$2
 work=$(mktemp -d)
+source "$(dirname "$0")/../../tools/own_processes.sh"
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  end_own "${pids[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -17,6 +18,7 @@ trap cleanup EXIT
 exec 3> "$work/display"
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 pids+=($!)
+own $!
 exec 3>&-
 for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
@@ -35,6 +37,7 @@ case $desktop in
     weston --backend=x11-backend.so --use-pixman --width=640 --height=480 \
       --config="$work/weston.ini" --socket=kb-repeat > "$work/weston.log" 2>&1 &
     pids+=($!)
+    own $!
     for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/kb-repeat" ] && break; sleep 0.1; done
     [ -S "$XDG_RUNTIME_DIR/kb-repeat" ] || { echo "weston did not start" >&2; cat "$work/weston.log" >&2; exit 1; }
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=kb-repeat DISPLAY= "$test_program"

@@ -7,7 +7,7 @@ work=$(mktemp -d)
 source "$(dirname "$0")/../../tools/own_display.sh"
 source "$(dirname "$0")/../../tools/own_a11y_bus.sh"
 cleanup() {
-  for pid in ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do kill "$pid" 2> /dev/null || true; done
+  end_own ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -8,7 +8,7 @@ run_dir=$1
 work=$(mktemp -d)
 source "$(dirname "$0")/../../tools/own_display.sh"
 cleanup() {
-  for pid in ${program_pid:-} ${xvfb_pid:-}; do kill "$pid" 2> /dev/null || true; done
+  end_own ${program_pid:-} ${xvfb_pid:-}
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,6 +29,7 @@ until_true() {
 start() { # start ARG...: the program in the background, its stderr in $work/stderr
   (cd "$run_dir" && exec ./kernobrevo "$@" 2> "$work/stderr" > "$work/stdout") &
   program_pid=$!
+  own "$program_pid"
 }
 alive() { kill -0 "$program_pid" 2> /dev/null; }
 said() { grep -qF -- "$1" "$work/stderr"; }

@@ -12,9 +12,7 @@ source "$here/../../tools/own_display.sh"
 source "$here/../../tools/own_a11y_bus.sh"
 source "$here/wait_ended.sh"
 cleanup() {
-  for pid in ${app_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
-    kill "$pid" 2> /dev/null || true
-  done
+  end_own ${app_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}
   remove_work
 }
 trap cleanup EXIT
@@ -34,6 +32,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 printf '[General]\nSoundMode=2\n' > "$XDG_CONFIG_HOME/Orvane/KernoBrevo.conf"
 (cd "$run_dir" && exec env QT_QPA_PLATFORM=xcb "$program") > "$work/app.log" 2>&1 &
 app_pid=$!
+own "$app_pid"
 
 # Debian's interpreter, whose modules python3-pyatspi provides.
 /usr/bin/python3 "$here/read_accessible.py" "$patience" || fail "read over AT-SPI"

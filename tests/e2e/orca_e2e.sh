@@ -9,9 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/own_run.sh"
 cleanup() {
-  for pid in ${app_pid:-} ${orca_pid:-} ${wm_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
-    kill "$pid" 2> /dev/null || true
-  done
+  end_own ${app_pid:-} ${orca_pid:-} ${wm_pid:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}
   # speech-dispatcher, started by Orca on this run's runtime folder, ends with its socket.
   [ -f "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid" ] &&
     kill "$(cat "$work/runtime/speech-dispatcher/pid/speech-dispatcher.pid")" 2> /dev/null
@@ -56,8 +54,10 @@ touch "$work/spoken"
 
 openbox > "$work/openbox.log" 2>&1 &
 wm_pid=$!
+own "$wm_pid"
 /usr/bin/python3 "$here/run_orca.py" "$work/orca.log" "$work/orca-prefs" > "$work/orca.out" 2>&1 &
 orca_pid=$!
+own "$orca_pid"
 
 # The transcript from the line `from` on.
 said_from=0
@@ -92,6 +92,7 @@ press() {
 run() {
   (cd "$run_dir" && exec env QT_QPA_PLATFORM=xcb "$program" "$@") > "$work/app.log" 2>&1 &
   app_pid=$!
+  own "$app_pid"
 }
 
 hears "Screen reader on\."

@@ -8,9 +8,7 @@ source "$(dirname "$0")/own_run.sh"
 stopped=()
 cleanup() {
   for pid in "${stopped[@]}"; do kill -CONT "$pid" 2> /dev/null || true; done
-  for pid in ${app_pid:-} ${silent_pid:-} ${launcher:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}; do
-    kill "$pid" 2> /dev/null || true
-  done
+  end_own ${app_pid:-} ${silent_pid:-} ${launcher:-} ${a11y_pid:-} ${bus_pid:-} ${xvfb_pid:-}
   remove_work
 }
 trap cleanup EXIT
@@ -37,6 +35,7 @@ while True:
     held.append(server.accept()[0])
 EOF
 silent_pid=$!
+own "$silent_pid"
 for _ in $(seq 100); do [ -S "$work/silent" ] && break; sleep 0.05; done
 
 # Runs the program until its launcher shows, then closes the launcher, which ends the program;
@@ -46,6 +45,7 @@ launcher_shows() {
   started=$(date +%s%N)
   (cd "$run_dir" && exec env QT_QPA_PLATFORM=xcb "$program") > "$work/app.log" 2>&1 &
   app_pid=$!
+  own "$app_pid"
   until shown=$(xdotool search --onlyvisible --name '^About Kerno - Brevo\.\.\.$' 2> /dev/null); do
     [ $SECONDS -ge $deadline ] && fail "no launcher after $patience s"
     kill -0 "$app_pid" 2> /dev/null || fail "the program ended before its launcher"

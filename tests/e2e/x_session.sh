@@ -21,11 +21,9 @@ program=$(realpath "$program") run_dir=$(realpath "$run_dir")
 desktop=${desktop:-bare}
 patience=${KB_E2E_PATIENCE:-60}
 work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/own_processes.sh"
 cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "${desktop_pid:-}" ] && kill "$desktop_pid" 2>/dev/null || true
-  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  end_own "${app_pid:-}" "${desktop_pid:-}" "${bus_pid:-}" "${xvfb_pid:-}"
   [ -n "${KB_E2E_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -108,6 +106,7 @@ app_env=(QT_QPA_PLATFORM=xcb)
 x_window_manager() {
   "$@" > "$work/desktop.log" 2>&1 &
   desktop_pid=$!
+  own "$desktop_pid"
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
   eventually "$desktop did not start" wm_running
 }
@@ -118,6 +117,7 @@ nested_compositor() {
   shift
   "$@" > "$work/desktop.log" 2>&1 &
   desktop_pid=$!
+  own "$desktop_pid"
   eventually "$desktop did not start" test -S "$XDG_RUNTIME_DIR/kb-wayland"
   output_window() {
     nested_window=$(xwininfo -root -tree | awk -v name="$name" 'index($0, "\"" name) { print $1; exit }')
@@ -133,6 +133,7 @@ session_bus() {
   dbus-daemon --session --fork --print-address=3 --print-pid=4 3> "$work/bus" 4> "$work/bus.pid" ||
     fail "no session bus"
   bus_pid=$(cat "$work/bus.pid")
+  own "$bus_pid"
   bus_env=(env "DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")")
 }
 case $desktop in
@@ -204,6 +205,7 @@ start_program() {
   : > "$work/app.log"
   (cd "$run_dir" && exec env "${app_env[@]}" "$program" ${program_args[@]+"${program_args[@]}"}) >> "$work/app.log" 2>&1 &
   app_pid=$!
+  own "$app_pid"
 }
 
 # An X query of the program's windows.
