@@ -53,6 +53,9 @@ fail() {
       gdb -p "$app_pid" -batch -ex "thread apply all bt" 2>&1 | grep -E "^Thread|^#" | head -80
     fi
     echo "--- the program printed:"; grep -v '^\[ *[0-9.]*\] ' "$work/app.log" 2>/dev/null || true
+    # A display whose server has gone may answer again, as another run's.
+    [ -n "${xvfb_pid:-}" ] && [ "$(started_at "$xvfb_pid" || true)" != "${own_started[$xvfb_pid]:-}" ] &&
+      echo "--- this run's X server ($xvfb_pid) is gone"
     # What the X server holds of the program: its windows, each with its map state and name.
     if [ -n "${xdisplay:-}" ] && [ -n "${app_pid:-}" ]; then
       echo "--- the program's windows:"
